@@ -1,0 +1,1 @@
+# DisplayWidth, TruncateToWidth, TextCodec

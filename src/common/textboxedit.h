@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QPlainTextEdit;
+
+// Replaces the text box's selection (or inserts at the caret) with text, as
+// one undoable edit, and leaves the caret after it with nothing selected.
+// The text may use CR LF line ends; the text box holds "\n" only, and a save
+// writes the file's own line ends back.
+void ReplaceSelection(QPlainTextEdit* textBox, const QString& text);
+
+// CR LF and lone CR turned into "\n", the form the text box holds.
+QString ToTextBoxLineEnds(const QString& text);

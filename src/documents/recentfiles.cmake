@@ -1,0 +1,1 @@
+# ShortenPath and the recent-files list
