@@ -1,11 +1,50 @@
+#include "common/qtseams.h"
+#include "dialogs/qtcommondialogbackend.h"
+#include "shell/frmmdi.h"
+#include "shell/settingsstore.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+// The standard dialogs and message-box buttons in Japanese.
+void loadQtTranslations(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+// The stored default faces, shown in the gothic faces this system has.
+void substituteJapaneseFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velmora"));
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora.png")));
+    loadQtTranslations(app);
+    substituteJapaneseFonts();
+
+    QtMessageBoxes messages;
+    QtCommonDialogBackend dialogs;
+    QtLauncher launcher;
+    SystemClock clock;
+    SettingsStore settings;
+    const AppServices services{messages, dialogs, launcher, clock, settings};
+
+    frmMDI window(services);
+    window.Load();
+    return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 
 QString ToTextBoxLineEnds(const QString& original)
 {
@@ -19,4 +20,12 @@ void ReplaceSelection(QPlainTextEdit* textBox, const QString& text)
     cursor.endEditBlock();
     textBox->setTextCursor(cursor);
     textBox->ensureCursorVisible();
+}
+
+QString TextBoxText(const QPlainTextEdit* textBox)
+{
+    QString text = textBox->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
 }

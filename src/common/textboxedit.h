@@ -12,3 +12,7 @@ void ReplaceSelection(QPlainTextEdit* textBox, const QString& text);
 
 // CR LF and lone CR turned into "\n", the form the text box holds.
 QString ToTextBoxLineEnds(const QString& text);
+
+// The text box's whole text with "\n" line ends, exactly as typed: unlike
+// toPlainText() it keeps no-break spaces.
+QString TextBoxText(const QPlainTextEdit* textBox);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+struct VersionNumbers {
+    int major = 0;
+    int minor = 0;
+    int revision = 0;
+};
+
+// The program's own version, from the build.
+VersionNumbers ProgramVersion();
+
+// The five lines of the About box, separated by CR LF, none after the last.
+QString AboutText(const VersionNumbers& version);

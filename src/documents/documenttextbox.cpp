@@ -1,0 +1,48 @@
+#include "documents/documenttextbox.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+
+namespace {
+
+bool carriesFiles(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return false;
+    const QList<QUrl> urls = mime->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+} // namespace
+
+DocumentTextBox::DocumentTextBox(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+}
+
+void DocumentTextBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(event);
+}
+
+void DocumentTextBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(event);
+}
+
+void DocumentTextBox::dropEvent(QDropEvent* event)
+{
+    if (carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class SettingsStore;
+
+// The editor font and colours as stored; a value that is not stored is
+// absent, and the text box keeps its own.
+struct EditorFontSettings {
+    std::optional<QString> name;
+    std::optional<double> pointSize;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<QColor> foreColor;
+    std::optional<QColor> backColor;
+};
+
+EditorFontSettings ReadEditorFont(const SettingsStore& settings);
+
+// A stored flag back to a Boolean: "True"/"False" in any case, or a number
+// that is not 0.
+bool FlagFromText(const QString& text);
+
+// A stored colour: red in the low byte, green, then blue. Negative values
+// name system colours; those we know map to the palette (window background
+// and window text), others give nothing.
+std::optional<QColor> ColorFromText(const QString& text);
+
+// The default face of a new document and the size it is shown at.
+inline const QString DefaultEditorFontName = QStringLiteral("ＭＳ Ｐゴシック");
+constexpr double DefaultEditorFontSize = 9.75;

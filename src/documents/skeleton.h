@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// What the settings hold for a user who never gave a name.
+inline const QString NotRegisteredText = QStringLiteral("登録されていません。");
+
+// The title line of a new page: the user's home page, or a placeholder when
+// no name is stored.
+QString TitleLine(const QString& userName);
+
+// The HTML skeleton of a new page, every line ended by CR LF.
+QString SkeletonText(const QString& userName);

@@ -1,0 +1,256 @@
+#include "documents/frmnotepad.h"
+#include "shell/frmmdi.h"
+#include "testservices.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using Answer = MessageBoxes::Answer;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString fixture(const char* name) { return QStringLiteral(VELMORA_TEST_DATA "/") + QString::fromLatin1(name); }
+
+} // namespace
+
+class tst_DocumentFiles : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void unchangedPagesSaveByteForByte_data();
+    void unchangedPagesSaveByteForByte();
+    void sizeLimitInTheOpenDialog_data();
+    void sizeLimitInTheOpenDialog();
+    void openingThroughTheDialog();
+    void unreadableAndBinaryFilesOpenNoWindow();
+    void saveAddsTheLineEndOnlyWhenMissing();
+    void saveGoesToTheDocumentsOwnFile();
+    void failedSaveKeepsTheDocumentModified();
+    void unencodableCharacterOffersUtf8();
+    void recentFilesAfterOpeningFiveFiles();
+    void recentEntryOverTheLimitIsRefused();
+
+private:
+    std::unique_ptr<TestServices> t;
+    std::unique_ptr<frmMDI> mdi;
+};
+
+void tst_DocumentFiles::init()
+{
+    mdi.reset();
+    t = std::make_unique<TestServices>();
+    mdi = std::make_unique<frmMDI>(t->services);
+    mdi->Load();
+}
+
+void tst_DocumentFiles::unchangedPagesSaveByteForByte_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"cp932.html", "utf8-bom.html", "utf8.html", "lf.html", "invalid-bytes.html"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void tst_DocumentFiles::unchangedPagesSaveByteForByte()
+{
+    QFETCH(QString, name);
+    const QString copy = t->path(name);
+    QVERIFY(QFile::copy(fixture(name.toLatin1()), copy));
+    t->messages.answers.enqueue(Answer::Yes); // opening a page with unknown bytes asks
+    frmNotePad* window = mdi->OpenFileInWindow(copy);
+    QVERIFY(window);
+    QVERIFY(!mdi->documents().state(window->Tag()).Modified);
+    QVERIFY(mdi->SaveDocument(*window, copy));
+    QCOMPARE(readAll(copy), readAll(fixture(name.toLatin1())));
+}
+
+void tst_DocumentFiles::sizeLimitInTheOpenDialog_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("65000") << 65000 << true;
+    QTest::newRow("65001") << 65001 << false;
+}
+
+void tst_DocumentFiles::sizeLimitInTheOpenDialog()
+{
+    QFETCH(int, size);
+    QFETCH(bool, opens);
+    const QString path = t->path(QStringLiteral("size.html"));
+    writeAll(path, QByteArray(size, 'a'));
+    t->dialogs.acceptOpen(path);
+    mdi->OpenWithDialog(mdi.get());
+    QCOMPARE(mdi->openDocuments().size(), opens ? 2 : 1);
+    if (!opens) {
+        QCOMPARE(t->messages.shown.size(), 1);
+        QCOMPARE(t->messages.shown[0].text, QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。"));
+        QCOMPARE(t->messages.shown[0].title, QStringLiteral("ﾌｧｲﾙｵｰﾌﾟﾝ"));
+    }
+}
+
+void tst_DocumentFiles::openingThroughTheDialog()
+{
+    const QString folder = t->path(QStringLiteral("site"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/index.html");
+    writeAll(path, "<HTML>\r\n");
+    t->dialogs.acceptOpen(path);
+    mdi->OpenWithDialog(mdi.get());
+
+    frmNotePad* window = mdi->ActiveDocument();
+    QCOMPARE(window->windowTitle(), QStringLiteral("index.html"));
+    QVERIFY(!mdi->documents().state(window->Tag()).Modified);
+    QCOMPARE(t->settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1")), path);
+    QCOMPARE(QDir::currentPath(), folder);
+    const auto& request = t->dialogs.openRequests.first();
+    QCOMPARE(request.title, QStringLiteral("ﾌｧｲﾙを選んで下さい。"));
+    QCOMPARE(request.flags, 0x00281804u);
+
+    // The next dialog starts in that folder and offers the last path again.
+    mdi->OpenWithDialog(mdi.get());
+    QCOMPARE(t->dialogs.openRequests[1].initialDir, folder);
+    QCOMPARE(t->dialogs.openRequests[1].proposedName, path);
+    // The recent-files items show in every File menu.
+    auto* item = window->menuBar()->findChild<QAction*>(QStringLiteral("mnuRecentFile1"));
+    QVERIFY(item->isVisible());
+}
+
+void tst_DocumentFiles::unreadableAndBinaryFilesOpenNoWindow()
+{
+    const QString missing = t->path(QStringLiteral("missing.html"));
+    QVERIFY(!mdi->OpenFileInWindow(missing));
+    QCOMPARE(t->messages.shown.last().text, QStringLiteral("ﾌｧｲﾙを開くことができません。: ") + missing);
+    QCOMPARE(t->messages.shown.last().title, QStringLiteral("ﾌｧｲﾙｵｰﾌﾟﾝ"));
+
+    const QString binary = t->path(QStringLiteral("binary.html"));
+    writeAll(binary, QByteArray("ab\0cd", 5));
+    QVERIFY(!mdi->OpenFileInWindow(binary));
+    QCOMPARE(t->messages.shown.size(), 2);
+    QCOMPARE(mdi->openDocuments().size(), 1);
+}
+
+void tst_DocumentFiles::saveAddsTheLineEndOnlyWhenMissing()
+{
+    frmNotePad* window = mdi->ActiveDocument();
+    const QString path = t->path(QStringLiteral("abc.html"));
+    window->setText(QStringLiteral("abc"));
+    t->dialogs.acceptSave(path);
+    window->Save();
+    QCOMPARE(readAll(path), QByteArray("abc\r\n"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("abc.html"));
+    QVERIFY(!mdi->documents().state(window->Tag()).Modified);
+    QVERIFY(t->dialogs.saveRequests.first().proposedName.isEmpty());
+
+    // Saving again does not grow the file.
+    window->Save();
+    QCOMPARE(readAll(path), QByteArray("abc\r\n"));
+    QCOMPARE(t->dialogs.saveRequests.size(), 1);
+}
+
+void tst_DocumentFiles::saveGoesToTheDocumentsOwnFile()
+{
+    const QString folder = t->path(QStringLiteral("a"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/page.html");
+    writeAll(path, "old\r\n");
+    frmNotePad* window = mdi->OpenFileInWindow(path);
+    QDir::setCurrent(t->dir.path()); // another folder is current now
+    writeAll(t->path(QStringLiteral("page.html")), "other\r\n");
+
+    window->setText(QStringLiteral("new\n"));
+    window->Save();
+    QCOMPARE(readAll(path), QByteArray("new\r\n"));
+    QCOMPARE(readAll(t->path(QStringLiteral("page.html"))), QByteArray("other\r\n"));
+
+    // Save As proposes the document's own file.
+    window->SaveAs();
+    QCOMPARE(t->dialogs.saveRequests.last().proposedName, path);
+}
+
+void tst_DocumentFiles::failedSaveKeepsTheDocumentModified()
+{
+    frmNotePad* window = mdi->ActiveDocument();
+    window->Text1()->insertPlainText(QStringLiteral("x"));
+    const QString impossible = t->path(QStringLiteral("no-such-folder/page.html"));
+    QVERIFY(!mdi->SaveDocument(*window, impossible));
+    QCOMPARE(t->messages.shown.size(), 1);
+    QVERIFY(!t->messages.shown[0].text.isEmpty());
+    QCOMPARE(t->messages.shown[0].icon, MessageBoxes::Icon::Exclamation);
+    QCOMPARE(window->windowTitle(), QStringLiteral("無題:1"));
+    QVERIFY(mdi->documents().state(1).Modified);
+    QCOMPARE(mdi->findChild<QLabel*>(QStringLiteral("UpdateStatus"))->text(), QStringLiteral("変更"));
+}
+
+void tst_DocumentFiles::unencodableCharacterOffersUtf8()
+{
+    const QString path = t->path(QStringLiteral("emoji.html"));
+    writeAll(path, "old\r\n");
+    frmNotePad* window = mdi->OpenFileInWindow(path);
+    window->setText(QStringLiteral("あ😀\n"));
+
+    t->messages.answers.enqueue(Answer::No);
+    QVERIFY(!mdi->SaveDocument(*window, path));
+    QVERIFY(t->messages.shown.last().text.contains(QStringLiteral("😀")));
+    QVERIFY(t->messages.shown.last().text.contains(QStringLiteral("U+1F600")));
+    QCOMPARE(readAll(path), QByteArray("old\r\n"));
+
+    t->messages.answers.enqueue(Answer::Yes);
+    QVERIFY(mdi->SaveDocument(*window, path));
+    QCOMPARE(readAll(path), QStringLiteral("あ😀\r\n").toUtf8());
+}
+
+void tst_DocumentFiles::recentFilesAfterOpeningFiveFiles()
+{
+    QStringList paths;
+    for (const char* name : {"A.html", "B.html", "C.html", "D.html", "E.html"}) {
+        paths.append(t->path(QString::fromLatin1(name)));
+        writeAll(paths.last(), "x");
+        t->dialogs.acceptOpen(paths.last());
+        mdi->OpenWithDialog(mdi.get());
+    }
+    const auto entry = [&](int k) {
+        return t->settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile%1").arg(k));
+    };
+    QCOMPARE((QStringList{entry(1), entry(2), entry(3), entry(4)}),
+             (QStringList{paths[4], paths[3], paths[2], paths[1]}));
+    // Opening a listed file keeps the order.
+    t->dialogs.acceptOpen(paths[2]);
+    mdi->OpenWithDialog(mdi.get());
+    QCOMPARE(entry(3), paths[2]);
+    QCOMPARE(entry(1), paths[4]);
+
+    // Choosing an entry opens it.
+    const int before = mdi->openDocuments().size();
+    mdi->ActiveDocument()->menuBar()->findChild<QAction*>(QStringLiteral("mnuRecentFile2"))->trigger();
+    QCOMPARE(mdi->openDocuments().size(), before + 1);
+    QCOMPARE(mdi->ActiveDocument()->file().path, paths[3]);
+}
+
+void tst_DocumentFiles::recentEntryOverTheLimitIsRefused()
+{
+    const QString path = t->path(QStringLiteral("grown.html"));
+    writeAll(path, QByteArray(65001, 'a'));
+    t->settings.WriteSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1"), path);
+    mdi->RefreshRecentMenus();
+    mdi->OpenRecentFile(1);
+    QCOMPARE(mdi->openDocuments().size(), 1);
+    QCOMPARE(t->messages.shown.last().text, QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。"));
+}
+
+QTEST_MAIN(tst_DocumentFiles)
+#include "tst_documentfiles.moc"

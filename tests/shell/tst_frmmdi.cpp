@@ -1,0 +1,314 @@
+#include "documents/frmnotepad.h"
+#include "shell/frmmdi.h"
+#include "testservices.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QtTest>
+
+using Answer = MessageBoxes::Answer;
+
+namespace {
+
+QString statusText(const frmMDI& mdi)
+{
+    return mdi.findChild<QLabel*>(QStringLiteral("UpdateStatus"))->text();
+}
+
+void typeInto(frmNotePad* window, const QString& text)
+{
+    window->Text1()->moveCursor(QTextCursor::End);
+    window->Text1()->insertPlainText(text);
+}
+
+QAction* action(QWidget* owner, const char* name)
+{
+    return owner->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QStringList captions(const frmMDI& mdi)
+{
+    QStringList list;
+    for (frmNotePad* window : mdi.openDocuments())
+        list.append(window->windowTitle());
+    return list;
+}
+
+void writeFile(const QString& path, qint64 size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'a'));
+}
+
+} // namespace
+
+class tst_frmMDI : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startsWithOneUntitledDocumentCentred();
+    void restoresAStoredPlacementThatFits_data();
+    void restoresAStoredPlacementThatFits();
+    void slotsAndCaptionsAreReusedAndCascaded();
+    void titleLineFollowsTheStoredName();
+    void modifiedFlagFollowsTheActiveDocument();
+    void closePromptAnswers_data();
+    void closePromptAnswers();
+    void programCloseStopsAtCancel();
+    void programCloseStoresPlacementOnlyInNormalState();
+    void dropOpensFilesInOrderAndStopsAtOversized();
+    void documentMenuBarReplacesTheMainOne();
+};
+
+void tst_frmMDI::startsWithOneUntitledDocumentCentred()
+{
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    QCOMPARE(mdi.windowTitle(), QStringLiteral("Velmora"));
+    QCOMPARE(captions(mdi), QStringList{QStringLiteral("無題:1")});
+    QVERIFY(!mdi.documents().state(1).Modified);
+    QCOMPARE(mdi.userTags().StartTags, QStringList{QString()});
+    QCOMPARE(cCommonDlg::CustomColors()[15], 0xFFFFFFu);
+
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    QCOMPARE(mdi.width(), screen.width() * 3 / 4);
+    QCOMPARE(mdi.height(), screen.height() * 3 / 4);
+    QCOMPARE(mdi.x(), (screen.width() - mdi.width()) / 2);
+    QCOMPARE(mdi.y(), (screen.height() - mdi.height()) / 2);
+
+    // The first window sits in the corner; nothing changed, nothing asked.
+    QCOMPARE(mdi.document(1)->parentWidget()->pos(), QPoint(0, 0));
+    mdi.document(1)->closeWindow();
+    QVERIFY(t.messages.shown.isEmpty());
+    QVERIFY(!mdi.documents().AnyDocumentOpen());
+    QVERIFY(mdi.toolbarRowsHidden());
+}
+
+void tst_frmMDI::restoresAStoredPlacementThatFits_data()
+{
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("fits") << "300" << "450" << true;
+    QTest::newRow("left -10") << "300" << "-10" << false;
+    QTest::newRow("empty top") << "" << "450" << false;
+}
+
+void tst_frmMDI::restoresAStoredPlacementThatFits()
+{
+    QFETCH(QString, top);
+    QFETCH(QString, left);
+    QFETCH(bool, restored);
+    TestServices t;
+    t.settings.WritePlacement(QStringLiteral("MainForm"), {top, left, "6000", "9000"});
+    frmMDI mdi(t.services);
+    if (restored) {
+        QCOMPARE(mdi.pos(), QPoint(30, 20));
+        QCOMPARE(mdi.size(), QSize(600, 400));
+    } else {
+        QCOMPARE(mdi.width(), QGuiApplication::primaryScreen()->geometry().width() * 3 / 4);
+    }
+}
+
+void tst_frmMDI::slotsAndCaptionsAreReusedAndCascaded()
+{
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    mdi.NewDocument();
+    mdi.NewDocument();
+    QCOMPARE(captions(mdi), (QStringList{"無題:1", "無題:2", "無題:3"}));
+    QCOMPARE(mdi.document(3)->parentWidget()->pos(), QPoint(44, 44)); // 660 twips
+
+    mdi.document(2)->closeWindow();
+    frmNotePad* reused = mdi.NewDocument();
+    QCOMPARE(reused->Tag(), 2);
+    QCOMPARE(reused->windowTitle(), QStringLiteral("無題:2"));
+    QCOMPARE(reused->parentWidget()->pos(), QPoint(22, 22)); // 330 twips right of slot 1
+
+    mdi.NewDocument();
+    QCOMPARE(mdi.NewDocument()->parentWidget()->pos(), QPoint(0, 0)); // slot 5 starts again
+    QCOMPARE(mdi.NewDocument()->parentWidget()->pos(), QPoint(22, 22));
+
+    for (frmNotePad* window : mdi.openDocuments())
+        window->closeWindow();
+    QCOMPARE(mdi.NewDocument()->windowTitle(), QStringLiteral("無題:1"));
+}
+
+void tst_frmMDI::titleLineFollowsTheStoredName()
+{
+    TestServices t;
+    t.settings.WriteSetting(SettingsKeys::Product, QStringLiteral("UserName"), QStringLiteral("ABC"));
+    frmMDI mdi(t.services);
+    mdi.Load();
+    QVERIFY(mdi.document(1)->text().contains(QStringLiteral("<TITLE>ABCのホームページ</TITLE>\n")));
+    QVERIFY(mdi.document(1)->text().endsWith(QStringLiteral("</HTML>\n")));
+}
+
+void tst_frmMDI::modifiedFlagFollowsTheActiveDocument()
+{
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    frmNotePad* first = mdi.document(1);
+    typeInto(first, QStringLiteral("x"));
+    QCOMPARE(statusText(mdi), QStringLiteral("変更"));
+    frmNotePad* second = mdi.NewDocument();
+    QCOMPARE(statusText(mdi), QString());
+    mdi.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    QCOMPARE(statusText(mdi), QStringLiteral("変更"));
+    mdi.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+    QCOMPARE(statusText(mdi), QString());
+}
+
+void tst_frmMDI::closePromptAnswers_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("saveChosen");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::addColumn<bool>("fileWritten");
+    QTest::newRow("cancel") << Answer::Cancel << false << true << false;
+    QTest::newRow("no") << Answer::No << false << false << false;
+    QTest::newRow("yes, saved") << Answer::Yes << true << false << true;
+    // Yes and then a cancelled save dialog loses nothing: the window stays.
+    QTest::newRow("yes, dialog cancelled") << Answer::Yes << false << true << false;
+}
+
+void tst_frmMDI::closePromptAnswers()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, saveChosen);
+    QFETCH(bool, staysOpen);
+    QFETCH(bool, fileWritten);
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    frmNotePad* window = mdi.NewDocument();
+    typeInto(window, QStringLiteral("abc"));
+    t.messages.answers.enqueue(answer);
+    const QString target = t.path(QStringLiteral("page.html"));
+    if (saveChosen)
+        t.dialogs.acceptSave(target);
+
+    window->closeWindow();
+
+    QCOMPARE(t.messages.shown.size(), 1);
+    const auto& box = t.messages.shown.first();
+    QCOMPARE(box.text, QStringLiteral("[無題:2]\r\nこのﾌｧｲﾙには変更があります。\r\n保存しますか ?"));
+    QCOMPARE(box.title, QStringLiteral("Velmora"));
+    QCOMPARE(box.icon, MessageBoxes::Icon::Question);
+    QCOMPARE(box.buttons, MessageBoxes::Buttons::YesNoCancel);
+    QCOMPARE(mdi.documents().isOpen(2), staysOpen);
+    QCOMPARE(QFile::exists(target), fileWritten);
+    if (answer == Answer::Yes)
+        QCOMPARE(t.dialogs.saveRequests.first().proposedName, QStringLiteral("無題.html"));
+    if (staysOpen)
+        QVERIFY(mdi.documents().state(2).Modified);
+}
+
+void tst_frmMDI::programCloseStopsAtCancel()
+{
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    typeInto(mdi.document(1), QStringLiteral("one"));
+    typeInto(mdi.NewDocument(), QStringLiteral("two"));
+    const QString saved = t.path(QStringLiteral("one.html"));
+    t.messages.answers = {Answer::Yes, Answer::Cancel};
+    t.dialogs.acceptSave(saved);
+
+    QVERIFY(!mdi.close());
+
+    QCOMPARE(t.messages.shown.size(), 2);
+    // The first answer has been carried out; both documents stay open.
+    QVERIFY(QFile::exists(saved));
+    QCOMPARE(mdi.openDocuments().size(), 2);
+    QVERIFY(!mdi.documents().state(1).Modified);
+    QVERIFY(mdi.documents().state(2).Modified);
+    QVERIFY(mdi.acceptDrops());
+    // Nothing was stored: the program did not close.
+    QCOMPARE(t.settings.ReadSetting(SettingsKeys::MainForm, QStringLiteral("Top")), QString());
+}
+
+void tst_frmMDI::programCloseStoresPlacementOnlyInNormalState()
+{
+    {
+        TestServices t;
+        frmMDI mdi(t.services);
+        mdi.Load();
+        mdi.move(45, 30);
+        mdi.resize(640, 480);
+        QVERIFY(mdi.close());
+        QCOMPARE(t.settings.ReadPlacement(QStringLiteral("MainForm")).left, QStringLiteral("675"));
+        QCOMPARE(t.settings.ReadPlacement(QStringLiteral("MainForm")).width, QStringLiteral("9600"));
+    }
+    {
+        TestServices t;
+        frmMDI mdi(t.services);
+        mdi.Load();
+        mdi.showMaximized();
+        QVERIFY(mdi.close());
+        QCOMPARE(t.settings.ReadPlacement(QStringLiteral("MainForm")).top, QString());
+    }
+}
+
+void tst_frmMDI::dropOpensFilesInOrderAndStopsAtOversized()
+{
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    const QString first = t.path(QStringLiteral("first.html"));
+    const QString big = t.path(QStringLiteral("big.html"));
+    const QString third = t.path(QStringLiteral("third.html"));
+    writeFile(first, 10);
+    writeFile(big, 65001);
+    writeFile(third, 10);
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(big), QUrl::fromLocalFile(third)});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&mdi, &drop);
+
+    QCOMPARE(captions(mdi), (QStringList{"無題:1", "first.html"}));
+    QCOMPARE(t.messages.shown.size(), 1);
+    QCOMPARE(t.messages.shown[0].text,
+             QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。\r\n") + big);
+    QCOMPARE(t.messages.shown[0].title, QStringLiteral("ﾌｧｲﾙｵｰﾌﾟﾝ"));
+    QCOMPARE(t.messages.shown[0].icon, MessageBoxes::Icon::Exclamation);
+    QCOMPARE(t.settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1")), first);
+
+    // A later drop opens normally.
+    mdi.OpenDroppedFiles({third});
+    QCOMPARE(captions(mdi).last(), QStringLiteral("third.html"));
+}
+
+void tst_frmMDI::documentMenuBarReplacesTheMainOne()
+{
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    frmNotePad* window = mdi.document(1);
+    QCOMPARE(mdi.menuWidget(), window->menuBar());
+    QVERIFY(action(window->menuBar(), "mnuFSaveAs"));
+    QVERIFY(action(window->menuBar(), "mnuWCascade"));
+
+    window->closeWindow();
+    auto* own = qobject_cast<QMenuBar*>(mdi.menuWidget());
+    QVERIFY(own);
+    QVERIFY(action(own, "mnuFOpen"));
+    QVERIFY(!action(own, "mnuFSaveAs"));
+
+    // The main window's Exit is its own: it closes without storing anything.
+    action(own, "mnuFExit")->trigger();
+    QVERIFY(!mdi.isVisible());
+    QCOMPARE(t.settings.ReadSetting(SettingsKeys::MainForm, QStringLiteral("Top")), QString());
+}
+
+QTEST_MAIN(tst_frmMDI)
+#include "tst_frmmdi.moc"
