@@ -1,0 +1,32 @@
+// The reference: a bare Qt main window with an MDI area holding one plain
+// text editor, shown and closed the same way as startup_velmora.
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWindow>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("bare"));
+    window.menuBar()->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("New"));
+    auto* area = new QMdiArea(&window);
+    window.setCentralWidget(area);
+    auto* editor = new QPlainTextEdit;
+    editor->setPlainText(QStringLiteral("<HTML>\n<HEAD>\n</HEAD>\n<BODY>\n</BODY>\n</HTML>\n"));
+    area->addSubWindow(editor)->show();
+    window.resize(800, 600);
+    window.show();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (window.windowHandle() && window.windowHandle()->isExposed())
+            QApplication::quit();
+    });
+    poll.start(0);
+    return QApplication::exec();
+}
