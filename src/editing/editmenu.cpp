@@ -1,0 +1,49 @@
+#include "editing/editmenu.h"
+
+#include "editing/editcommands.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices& services)
+    : QObject(menuBar)
+    , m_services(services)
+    , m_textBox(textBox) {
+    setObjectName(QStringLiteral("EditMenu"));
+    m_menu = menuBar->addMenu(QStringLiteral("編集(&E)"));
+    m_menu->setObjectName(QStringLiteral("mnuEdit"));
+    m_menu->menuAction()->setObjectName(QStringLiteral("mnuEdit"));
+
+    auto add = [this](const QString& name, const QString& caption, const QKeySequence& shortcut,
+                      void (*command)(QPlainTextEdit*)) {
+        QAction* action = m_menu->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, [this, command] { command(m_textBox); });
+    };
+    auto separator = [this](const QString& name) { m_menu->addSeparator()->setObjectName(name); };
+
+    add(QStringLiteral("mnuUndo"), QStringLiteral("元に戻す(&U)"),
+        QKeySequence(Qt::CTRL | Qt::Key_Z), EditUndo);
+    separator(QStringLiteral("mnuESep"));
+    add(QStringLiteral("mnuECut"), QStringLiteral("切り取り(&T)"),
+        QKeySequence(Qt::CTRL | Qt::Key_X), EditCut);
+    add(QStringLiteral("mnuECopy"), QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
+        EditCopy);
+    add(QStringLiteral("mnuEPaste"), QStringLiteral("貼り付け(&P)"),
+        QKeySequence(Qt::CTRL | Qt::Key_V), EditPaste);
+    add(QStringLiteral("mnuEDelete"), QStringLiteral("削除(&L)"),
+        QKeySequence(Qt::CTRL | Qt::Key_D), EditClear);
+    separator(QStringLiteral("mnuESep1"));
+    add(QStringLiteral("mnuESelectAll"), QStringLiteral("すべてを選択(&A)"),
+        QKeySequence(Qt::CTRL | Qt::Key_A), EditSelectAll);
+
+    QAction* time = m_menu->addAction(QStringLiteral("日付/時刻の挿入(&D)"));
+    time->setObjectName(QStringLiteral("mnuETime"));
+    connect(time, &QAction::triggered, this,
+            [this] { InsertDateTime(m_textBox, m_services.clock); });
+    separator(QStringLiteral("mnuESep2"));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/appservices.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+struct UserTagTable;
+
+// The markup menus of one document window: "書式(&M)" (mnuFormat) and
+// "挿入(&I)" (mnuInsert), appended to the window's menu bar, acting on the
+// window's text box.
+//
+// Every menu, submenu and item carries its design name as objectName; items
+// of a menu array are named after the array and their index ("mnuLevel2",
+// "mnuAttribute1", "mnuLUserTag3"). The arrays map onto the command families
+// as the toolbar does, with fixed offsets for the style family (mnuAttribute
+// +5, mnuParagraph +9, mnuExStyle +12).
+//
+// The object editor item only raises objectEditorRequested(); the window
+// connects it to the object editor. "ﾀｸﾞの登録" opens frmTag; when it is
+// confirmed the table and the settings are updated and userTagsConfirmed()
+// is raised, and the program then rebuilds the registered-tag items of every
+// open window (RebuildUserTagItems on each).
+//
+// The object lives as a child of the menu bar; the text box and the tag table
+// must outlive it (the table lives for the whole run).
+class MarkupMenus : public QObject {
+    Q_OBJECT
+public:
+    // Builds both menus, with the registered-tag items of the current table.
+    MarkupMenus(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices& services,
+                UserTagTable& userTags);
+
+    QMenu* formatMenu() const { return m_format; }
+    QMenu* insertMenu() const { return m_insert; }
+    QAction* objectEditorAction() const { return m_objDialog; }
+
+    // Replaces this window's registered-tag items with one item per table
+    // entry (none when no tags are registered), captioned start "～" end, and
+    // records the count in the table's BuiltMenuCount.
+    void RebuildUserTagItems();
+    QList<QAction*> userTagItems() const { return m_userTagItems; }
+
+Q_SIGNALS:
+    void objectEditorRequested();
+    void userTagsConfirmed();
+
+private:
+    void buildFormatMenu(QMenuBar* menuBar);
+    void buildInsertMenu(QMenuBar* menuBar);
+    void chooseColor();
+    void editUserTags();
+
+    const AppServices m_services;
+    UserTagTable& m_userTags;
+    QPointer<QPlainTextEdit> m_textBox;
+    QMenu* m_format = nullptr;
+    QMenu* m_insert = nullptr;
+    QMenu* m_userTagMenu = nullptr;
+    QAction* m_objDialog = nullptr;
+    QList<QAction*> m_userTagItems;
+};

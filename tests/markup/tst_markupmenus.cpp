@@ -1,0 +1,385 @@
+#include "markup/markupmenus.h"
+#include "markup/usertagtable.h"
+#include "modaldriver.h"
+#include "testservices.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// A stand-in for a document window: a menu bar and a text box.
+struct DocumentWindow {
+    DocumentWindow(const AppServices& services, UserTagTable& table) {
+        menuBar = new QMenuBar(&window);
+        Text1 = new QPlainTextEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setMenuBar(menuBar);
+        layout->addWidget(Text1);
+        menus = new MarkupMenus(menuBar, Text1, services, table);
+    }
+
+    QAction* action(const QString& name) const {
+        QAction* found = window.findChild<QAction*>(name);
+        if (!found)
+            qWarning("no action %s", qPrintable(name));
+        return found;
+    }
+
+    QStringList actionNames(const QString& menuName) const {
+        QStringList names;
+        for (const QAction* a : window.findChild<QMenu*>(menuName)->actions())
+            names.append(a->objectName());
+        return names;
+    }
+
+    // Puts text in the text box with all of it selected.
+    void setSelectedText(const QString& text) {
+        Text1->setPlainText(text);
+        Text1->selectAll();
+    }
+
+    QWidget window;
+    QMenuBar* menuBar = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    MarkupMenus* menus = nullptr;
+};
+
+void click(QWidget* dialog, const QString& buttonName) {
+    QPushButton* button = dialog->findChild<QPushButton*>(buttonName);
+    QVERIFY2(button, qPrintable(buttonName));
+    button->click();
+}
+
+const QString ListItemLine = QStringLiteral("    <LI>ここにﾘｽﾄ項目を入れてください。\n");
+
+} // namespace
+
+class tst_MarkupMenus : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void menus_data();
+    void menus();
+    void items_data();
+    void items();
+    void mailAddress();
+    void color();
+    void objectEditor();
+    void userTagItems();
+    void registerTagsThroughTheDialog();
+};
+
+void tst_MarkupMenus::menus_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("items");
+
+    QTest::newRow("format") << "mnuFormat"
+                            << "書式(&M)"
+                            << QStringList{"mnuHeader", "mnuStyleMain", "mnuAttributeMain",
+                                           "mnuOther"};
+    QTest::newRow("insert") << "mnuInsert"
+                            << "挿入(&I)"
+                            << QStringList{"mnuParagraphMain", "mnuListMain", "mnuLinkMain",
+                                           "mnuColor",         "mnuISep",     "mnuObjDialog",
+                                           "mnuISep1",         "mnuLTagReg"};
+    QTest::newRow("headings") << "mnuHeader"
+                              << "ﾍｯﾀﾞﾘﾝｸﾞ(&H)"
+                              << QStringList{"mnuLevel1", "mnuLevel2", "mnuLevel3",
+                                             "mnuLevel4", "mnuLevel5", "mnuLevel6"};
+    QTest::newRow("styles") << "mnuStyleMain"
+                            << "ｽﾀｲﾙ(&S)"
+                            << QStringList{"mnuStyle1",   "mnuStyle2",   "mnuStyle3",
+                                           "mnuStyle4",   "mnuStyle5",   "mnuSSep",
+                                           "mnuExStyle1", "mnuExStyle2", "mnuExStyle3"};
+    QTest::newRow("alignment") << "mnuAttributeMain"
+                               << "配置(&A)"
+                               << QStringList{"mnuAttribute1", "mnuAttribute2", "mnuAttribute3",
+                                              "mnuAttribute4"};
+    QTest::newRow("phrases") << "mnuOther"
+                             << "その他(&O)"
+                             << QStringList{"mnuTerm1", "mnuTerm2", "mnuTerm3", "mnuTerm4",
+                                            "mnuTerm5", "mnuTerm6", "mnuTerm7", "mnuTerm8"};
+    QTest::newRow("paragraphs") << "mnuParagraphMain"
+                                << "段落(&P)"
+                                << QStringList{"mnuParagraph1", "mnuParagraph2", "mnuParagraph3"};
+    QTest::newRow("lists") << "mnuListMain"
+                           << "ﾘｽﾄ(&L)" << QStringList{"mnuList1", "mnuList2", "mnuList3",
+                                                       "mnuList4", "mnuList5", "mnuList6"};
+    QTest::newRow("links") << "mnuLinkMain"
+                           << "ﾘﾝｸ(&K)" << QStringList{"mnuLink1", "mnuLink2", "mnuLink3"};
+    QTest::newRow("registered tags, none registered")
+        << "mnuLTagReg"
+        << "登録ﾀｸﾞ" << QStringList{"mnuLTagNew", "mnuLTagSep"};
+}
+
+void tst_MarkupMenus::menus() {
+    QFETCH(QString, menu);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, items);
+
+    TestServices test;
+    UserTagTable table;
+    DocumentWindow doc(test.services, table);
+    const QMenu* found = doc.window.findChild<QMenu*>(menu);
+    QVERIFY(found);
+    QCOMPARE(found->title(), caption);
+    QCOMPARE(doc.actionNames(menu), items);
+    QCOMPARE(doc.menuBar->actions().size(), 2);
+}
+
+void tst_MarkupMenus::items_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("expected");
+
+    auto wrap = [](const char* name, const char* caption, const QString& start,
+                   const QString& end) {
+        QTest::newRow(name) << name << caption << "abc" << start + QStringLiteral("abc") + end;
+    };
+    wrap("mnuLevel1", "ﾚﾍﾞﾙ&1", "<H1>", "</H1>");
+    wrap("mnuLevel2", "ﾚﾍﾞﾙ&2", "<H2>", "</H2>");
+    wrap("mnuLevel3", "ﾚﾍﾞﾙ&3", "<H3>", "</H3>");
+    wrap("mnuLevel4", "ﾚﾍﾞﾙ&4", "<H4>", "</H4>");
+    wrap("mnuLevel5", "ﾚﾍﾞﾙ&5", "<H5>", "</H5>");
+    wrap("mnuLevel6", "ﾚﾍﾞﾙ&6", "<H6>", "</H6>");
+    wrap("mnuStyle1", "太字(&B)", "<B>", "</B>");
+    wrap("mnuStyle2", "斜体(&I)", "<I>", "</I>");
+    wrap("mnuStyle3", "下線(&U)", "<U>", "</U>");
+    wrap("mnuStyle4", "等幅(&T)", "<TT>", "</TT>");
+    wrap("mnuStyle5", "ｺﾒﾝﾄ(&C)", "<!--", "-->");
+    wrap("mnuExStyle1", "字消し線(&R)", "<STRIKE>", "</STRIKE>");
+    wrap("mnuExStyle2", "上付き(&P)", "<SUP>", "</SUP>");
+    wrap("mnuExStyle3", "下付き(&S)", "<SUB>", "</SUB>");
+    wrap("mnuAttribute1", "左揃え(&L)", "<LEFT>", "</LEFT>");
+    wrap("mnuAttribute2", "中央(&C)", "<CENTER>", "</CENTER>");
+    wrap("mnuAttribute3", "右揃え(&R)", "<RIGHT>", "</RIGHT>");
+    wrap("mnuAttribute4", "均等(&J)", "<JUSTIFY>", "</JUSTIFY>");
+    wrap("mnuTerm1", "強調(&E)", "<EM>", "</EM>");
+    wrap("mnuTerm2", "最強調(&S)", "<STRONG>", "</STRONG>");
+    wrap("mnuTerm3", "ｺｰﾄﾞ(&C)", "<CODE>", "</CODE>");
+    wrap("mnuTerm4", "ｷｰﾎﾞｰﾄﾞ(&K)", "<KBD>", "</KBD>");
+    wrap("mnuTerm5", "変数(&V)", "<VAR>", "</VAR>");
+    wrap("mnuTerm6", "ｻﾝﾌﾟﾙ(&M)", "<SAMP>", "</SAMP>");
+    wrap("mnuTerm7", "定義(&D)", "<DFN>", "</DFN>");
+    wrap("mnuTerm8", "引用(&I)", "<CITE>", "</CITE>");
+    wrap("mnuParagraph1", "段落(&P)", "<P>", "</P>");
+    wrap("mnuLink1", "ﾘﾝｸ(&L)", "<A HREF=\"http:\">", "</A>");
+    wrap("mnuLink2", "ｲﾒｰｼﾞ(&I)", "<IMG SRC=\"", "\">");
+    wrap("mnuLink3", "ﾒｰﾙ(&M)", "<A HREF=\"mailto:\">", "</A>");
+
+    QTest::newRow("line break") << "mnuParagraph2"
+                                << "段区切り(&B)"
+                                << "abc"
+                                << "abc<BR>\n";
+    QTest::newRow("rule") << "mnuParagraph3"
+                          << "ﾙｰﾗｰ(&R)"
+                          << "abc"
+                          << "\n<HR>\nabc";
+    auto list = [](const char* name, const char* caption, const QString& start,
+                   const QString& end) {
+        QTest::newRow(name) << name << caption << "abc"
+                            << QStringLiteral("abc\n") + start + u'\n' + ListItemLine + end + u'\n';
+    };
+    list("mnuList1", "段落番号(&O)", "<OL>", "</OL>");
+    list("mnuList2", "箇条書き(&U)", "<UL>", "</UL>");
+    list("mnuList3", "ﾒﾆｭｰ(&M)", "<MENU>", "</MENU>");
+    list("mnuList5", "ﾃﾞｨﾚｸﾄﾘ(&D)", "<DIR>", "</DIR>");
+    QTest::newRow("mnuList4") << "mnuList4"
+                              << "見出し(&I)"
+                              << "abc"
+                              << "abc\n<DL>\n    <DT>ここに見出しを入れてください。"
+                                 "<DD>ここに説明を入れてください。\n</DL>\n";
+    QTest::newRow("mnuList6") << "mnuList6"
+                              << "ﾘｽﾄ(&L)"
+                              << "abc"
+                              << "abc\n" + ListItemLine;
+
+    QTest::newRow("comment placeholder") << "mnuStyle5"
+                                         << "ｺﾒﾝﾄ(&C)"
+                                         << ""
+                                         << "<!--ここにｺﾒﾝﾄを入れて-->";
+    QTest::newRow("centre, nothing selected") << "mnuAttribute2"
+                                              << "中央(&C)"
+                                              << ""
+                                              << "<CENTER></CENTER>";
+    QTest::newRow("centre on a selected tag") << "mnuAttribute2"
+                                              << "中央(&C)"
+                                              << "<TD>"
+                                              << "<TD ALIGN=CENTER>";
+    QTest::newRow("list item, nothing selected") << "mnuList6"
+                                                 << "ﾘｽﾄ(&L)"
+                                                 << "" << ListItemLine;
+}
+
+void tst_MarkupMenus::items() {
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, selection);
+    QFETCH(QString, expected);
+
+    TestServices test;
+    UserTagTable table;
+    DocumentWindow doc(test.services, table);
+    QAction* action = doc.action(item);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+
+    doc.setSelectedText(selection);
+    action->trigger();
+    QCOMPARE(doc.Text1->toPlainText(), expected);
+}
+
+void tst_MarkupMenus::mailAddress() {
+    TestServices test;
+    UserTagTable table;
+    DocumentWindow doc(test.services, table);
+    test.settings.WriteSetting(SettingsKeys::Product, QStringLiteral("EMailAddress"),
+                               QStringLiteral("taro@example.jp"));
+    doc.setSelectedText(QStringLiteral("abc"));
+    doc.action(QStringLiteral("mnuLink3"))->trigger();
+    QCOMPARE(doc.Text1->toPlainText(),
+             QStringLiteral("<A HREF=\"mailto:taro@example.jp\">taro@example.jpabc</A>"));
+}
+
+void tst_MarkupMenus::color() {
+    TestServices test;
+    UserTagTable table;
+    DocumentWindow doc(test.services, table);
+    QAction* item = doc.action(QStringLiteral("mnuColor"));
+    QCOMPARE(item->text(), QStringLiteral("色の指定(&C)..."));
+
+    // Cancelled: the document stays as it was.
+    doc.setSelectedText(QStringLiteral("abc"));
+    item->trigger();
+    QCOMPARE(doc.Text1->toPlainText(), QStringLiteral("abc"));
+    QVERIFY(!doc.Text1->document()->isUndoAvailable());
+
+    CommonDialogBackend::ColorResult chosen;
+    chosen.accepted = true;
+    chosen.color = 0x1000FF;
+    test.dialogs.colorResults.enqueue(chosen);
+    item->trigger();
+    QCOMPARE(doc.Text1->toPlainText(), QStringLiteral("\"#FF0010\"abc"));
+    // Every call starts on black.
+    QCOMPARE(test.dialogs.colorInitials, (QList<quint32>{0, 0}));
+}
+
+void tst_MarkupMenus::objectEditor() {
+    TestServices test;
+    UserTagTable table;
+    DocumentWindow doc(test.services, table);
+    QSignalSpy requested(doc.menus, &MarkupMenus::objectEditorRequested);
+    QAction* item = doc.action(QStringLiteral("mnuObjDialog"));
+    QCOMPARE(item, doc.menus->objectEditorAction());
+    QCOMPARE(item->text(), QStringLiteral("ｵﾌﾞｼﾞｪｸﾄｴﾃﾞｨﾀ(&D)"));
+    item->trigger();
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(doc.Text1->toPlainText(), QString());
+}
+
+void tst_MarkupMenus::userTagItems() {
+    TestServices test;
+    UserTagTable table;
+    table.StartTags = {QStringLiteral("<FONT SIZE=5>"), QStringLiteral("&lt;")};
+    table.EndTags = {QStringLiteral("</FONT>"), QStringLiteral("&gt;")};
+    DocumentWindow doc(test.services, table);
+    QCOMPARE(doc.actionNames(QStringLiteral("mnuLTagReg")),
+             (QStringList{"mnuLTagNew", "mnuLTagSep", "mnuLUserTag1", "mnuLUserTag2"}));
+    QCOMPARE(table.BuiltMenuCount, 2);
+    QAction* font = doc.action(QStringLiteral("mnuLUserTag1"));
+    QCOMPARE(font->text(), QStringLiteral("<FONT SIZE=5>～</FONT>"));
+    // An ampersand shows as itself, not as a mnemonic.
+    QCOMPARE(doc.action(QStringLiteral("mnuLUserTag2"))->iconText(), QStringLiteral("&lt;～&gt;"));
+
+    doc.setSelectedText(QStringLiteral("abc"));
+    doc.action(QStringLiteral("mnuLUserTag2"))->trigger();
+    QCOMPARE(doc.Text1->toPlainText(), QStringLiteral("&lt;abc&gt;"));
+    doc.Text1->clear();
+    font->trigger();
+    QCOMPARE(doc.Text1->toPlainText(), QStringLiteral("<FONT SIZE=5></FONT>"));
+
+    // A table cut short at start-up keeps its empty last entry as an item.
+    table.StartTags = {QStringLiteral("<B>"), QString()};
+    table.EndTags = {QStringLiteral("</B>"), QString()};
+    doc.menus->RebuildUserTagItems();
+    QCOMPARE(doc.menus->userTagItems().size(), 2);
+    QCOMPARE(doc.action(QStringLiteral("mnuLUserTag2"))->text(), QStringLiteral("～"));
+
+    table = UserTagTable{};
+    doc.menus->RebuildUserTagItems();
+    QCOMPARE(doc.actionNames(QStringLiteral("mnuLTagReg")),
+             (QStringList{"mnuLTagNew", "mnuLTagSep"}));
+    QCOMPARE(table.BuiltMenuCount, 0);
+}
+
+void tst_MarkupMenus::registerTagsThroughTheDialog() {
+    TestServices test;
+    UserTagTable table;
+    std::array<std::unique_ptr<DocumentWindow>, 2> docs{
+        std::make_unique<DocumentWindow>(test.services, table),
+        std::make_unique<DocumentWindow>(test.services, table)};
+    // What the program does when the dialog is confirmed: rebuild every window.
+    for (const auto& doc : docs) {
+        connect(doc->menus, &MarkupMenus::userTagsConfirmed, this, [&docs] {
+            for (const auto& each : docs)
+                each->menus->RebuildUserTagItems();
+        });
+    }
+    QAction* tagNew = docs[1]->action(QStringLiteral("mnuLTagNew"));
+    QCOMPARE(tagNew->text(), QStringLiteral("ﾀｸﾞの登録"));
+
+    WhenModalShown(QStringLiteral("frmTag"), [](QWidget* tagDialog) {
+        WhenModalShown(QStringLiteral("frmAddTag"), [](QWidget* addDialog) {
+            addDialog->findChild<QLineEdit*>(QStringLiteral("txtTag0"))
+                ->setText(QStringLiteral("<FONT SIZE=5>"));
+            addDialog->findChild<QLineEdit*>(QStringLiteral("txtTag1"))
+                ->setText(QStringLiteral("</FONT>"));
+            click(addDialog, QStringLiteral("cndOK"));
+        });
+        click(tagDialog, QStringLiteral("cmdSys0"));
+        click(tagDialog, QStringLiteral("cmdOK"));
+    });
+    tagNew->trigger();
+
+    const auto stored = [&test](const char* name) {
+        return test.settings.ReadSetting(SettingsKeys::UserTags, QLatin1String(name));
+    };
+    QCOMPARE(stored("UBound"), QStringLiteral("1"));
+    QCOMPARE(stored("UserTags1"), QStringLiteral("<FONT SIZE=5>|</FONT>"));
+    for (const auto& doc : docs) {
+        QCOMPARE(doc->menus->userTagItems().size(), 1);
+        QCOMPARE(doc->action(QStringLiteral("mnuLUserTag1"))->text(),
+                 QStringLiteral("<FONT SIZE=5>～</FONT>"));
+    }
+    docs[0]->setSelectedText(QStringLiteral("abc"));
+    docs[0]->action(QStringLiteral("mnuLUserTag1"))->trigger();
+    QCOMPARE(docs[0]->Text1->toPlainText(), QStringLiteral("<FONT SIZE=5>abc</FONT>"));
+
+    // Deleting every pair and confirming empties every window's items.
+    WhenModalShown(QStringLiteral("frmTag"), [](QWidget* tagDialog) {
+        tagDialog->findChild<QListWidget*>(QStringLiteral("lstTag"))->setCurrentRow(0);
+        click(tagDialog, QStringLiteral("cmdSys1"));
+        click(tagDialog, QStringLiteral("cmdOK"));
+    });
+    docs[0]->action(QStringLiteral("mnuLTagNew"))->trigger();
+    QCOMPARE(stored("UBound"), QStringLiteral("0"));
+    for (const auto& doc : docs) {
+        QCOMPARE(doc->actionNames(QStringLiteral("mnuLTagReg")),
+                 (QStringList{"mnuLTagNew", "mnuLTagSep"}));
+    }
+    QVERIFY(!table.hasTags());
+}
+
+QTEST_MAIN(tst_MarkupMenus)
+#include "tst_markupmenus.moc"
