@@ -1,0 +1,41 @@
+#include "documents/recentfiles.h"
+
+#include "shell/settingsstore.h"
+
+namespace {
+
+QString valueName(int entry) {
+    return QStringLiteral("RecentFile%1").arg(entry);
+}
+
+} // namespace
+
+RecentFiles::RecentFiles(SettingsStore& settings)
+    : m_settings(settings) {}
+
+QStringList RecentFiles::entries() const {
+    QStringList list;
+    for (int entry = 1; entry <= Count; ++entry)
+        list.append(m_settings.ReadSetting(SettingsKeys::RecentFiles, valueName(entry)));
+    return list;
+}
+
+bool RecentFiles::IsRecentFile(const QString& path) const {
+    return entries().contains(path);
+}
+
+void RecentFiles::PushRecentFile(const QString& path) {
+    for (int entry = Count - 1; entry >= 1; --entry) {
+        const QString value = m_settings.ReadSetting(SettingsKeys::RecentFiles, valueName(entry));
+        if (!value.isEmpty())
+            m_settings.WriteSetting(SettingsKeys::RecentFiles, valueName(entry + 1), value);
+    }
+    m_settings.WriteSetting(SettingsKeys::RecentFiles, valueName(1), path);
+}
+
+bool RecentFiles::AddRecentFile(const QString& path) {
+    if (IsRecentFile(path))
+        return false;
+    PushRecentFile(path);
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStringList>
+
+class SettingsStore;
+
+// The four most recently used files, newest first, kept in the settings
+// store as "RecentFile1" to "RecentFile4" under SOFTWARE\KORVA\Recent Files.
+// No copy is kept in memory: every call reads the stored values, so a
+// RecentFiles can be made wherever it is needed.
+class RecentFiles {
+public:
+    static constexpr int Count = 4;
+
+    explicit RecentFiles(SettingsStore& settings);
+
+    // Entries 1 to 4 in that order (index 0 is entry 1); an empty text is an
+    // empty entry.
+    QStringList entries() const;
+
+    // True when the path equals a stored entry, compared exactly (case and
+    // all).
+    bool IsRecentFile(const QString& path) const;
+
+    // Puts the path first. Entries 1 to 3 move down one place; an empty entry
+    // is not copied, so the one below it keeps its value. The old entry 4
+    // falls out when entries 1 to 3 were all filled.
+    void PushRecentFile(const QString& path);
+
+    // Pushes the path unless it is already listed, where it keeps its place.
+    // Returns true when it was pushed. Refreshing the menus is the caller's.
+    bool AddRecentFile(const QString& path);
+
+private:
+    SettingsStore& m_settings;
+};
