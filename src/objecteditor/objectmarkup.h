@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class ObjectEditorModel;
+
+// The markup of the object on the given page (TablePage, RulePage,
+// ImagePage), from the model's fields: an enabled box writes its attribute,
+// texts are written as typed, upper-case names, CR LF line ends.
+QString BuildObjectMarkup(const ObjectEditorModel& model, int page);
+
+// The number of table rows or columns a text asks for: its leading number,
+// 1 when that is 0 or less, else rounded with halves to even (so 0.4 gives 0).
+int TableCount(const QString& text);
