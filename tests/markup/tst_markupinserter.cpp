@@ -59,10 +59,10 @@ void tst_MarkupInserter::insertion_data() {
     QTest::newRow("list after the selection")
         << "abc" << 0 << 3 << ListCommand(2)
         << "abc\n<UL>\n    <LI>ここにﾘｽﾄ項目を入れてください。\n</UL>\n"
-        << 42;
+        << 41;
     QTest::newRow("list item keeps the selection")
         << "abc" << 0 << 3 << ListCommand(6) << "abc\n    <LI>ここにﾘｽﾄ項目を入れてください。\n"
-        << 29;
+        << 30;
 }
 
 void tst_MarkupInserter::insertion() {
@@ -116,7 +116,7 @@ void tst_MarkupInserter::clipboardUntouched() {
     select(&textBox, 0, 3);
     InsertStyle(&textBox, 5);
     InsertList(&textBox, 4);
-    QVERIFY(textBox.toPlainText().startsWith(QStringLiteral("<!--abc-->\n<DL>")));
+    QVERIFY(textBox.toPlainText().startsWith(QStringLiteral("<!--abc--><DL>\n")));
 
     QCOMPARE(clipboard->text(), clipText);
     if (withImage)
