@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/appservices.h"
+#include "dialogs/commondialogbackend.h"
 
 #include <QPointer>
 #include <QString>
@@ -23,6 +24,8 @@ public:
     void setFilter(const QString& pipeSeparated);
     // The list in NUL-separated form, ending with a NUL.
     QString filterList() const { return m_filterList; }
+    // The list as description and pattern pairs, the form the backend takes.
+    QList<CommonDialogBackend::Filter> filters() const;
     void setMaxFileSize(int characters) { m_maxFileSize = characters; }
     void setDialogTitle(const QString& title) { m_dialogTitle = title; }
     void setInitDir(const QString& folder) { m_initDir = folder; }
@@ -34,10 +37,19 @@ public:
     void setDefaultExt(const QString& extension) { m_defaultExt = extension; }
     void setFileTitle(const QString& title) { m_fileTitle = title; }
 
+    // After a confirmed file dialog the current directory becomes the chosen
+    // file's folder (unless Flags holds OFN_NOCHANGEDIR, 0x8), so that a
+    // dialog started in the current directory opens where the user was last.
+    // The proposed name is FIleName cut to MaxFileSize - 1 characters.
     void ShowOpen();
     void ShowSave();
     void ShowColor();
+    // The font dialog starts from the font properties and Color. A cancel
+    // clears them (Color black); a choice sets them, the size rounded to
+    // whole points with halves to even and a medium weight counting as bold.
     void ShowFont();
+    // Opens HelpFile with its associated program when HelpFile is set and
+    // HelpCommand is not 0. CancelButton and ErrNumber stay as they are.
     void ShowHelp();
 
     quint32 Color() const { return m_color; }
@@ -49,6 +61,7 @@ public:
     void setHelpCommand(qint32 command) { m_helpCommand = command; }
     qint32 HelpContext() const { return m_helpContext; }
     void setHelpContext(qint32 context) { m_helpContext = context; }
+    // Set from a text holding a whole number, read back as decimal text.
     QString HelpKey() const;
     void setHelpKey(const QString& key);
 
@@ -79,10 +92,14 @@ public:
     QString ErrDescription() const;
     qint32 ErrNumber() const { return m_errNumber; }
 
-    // The sixteen custom colours shared by every colour dialog of the program.
+    // The sixteen custom colours shared by every colour dialog of the program,
+    // white at start-up. A confirmed colour dialog stores the user's changes.
     static std::array<quint32, 16>& CustomColors();
 
 private:
+    CommonDialogBackend::FileRequest fileRequest() const;
+    void finishFileDialog(const CommonDialogBackend::FileResult& result);
+
     const AppServices m_services;
     QPointer<QWidget> m_form;
     bool m_cancelError = false;

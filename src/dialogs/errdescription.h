@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The message for an extended error code of the open, save, colour and font
+// dialogs; "未知のｴﾗｰです。" for any other code, 0 included.
+QString CommonDialogErrorText(qint32 errorNumber);
