@@ -222,10 +222,11 @@ EncodedText EncodeText(const QString& text, const TextFormat& format) {
         encodeCp932(withLineEnds, result);
     }
     if (result.errorPosition >= 0) {
-        // Report the place in the caller's text, where line ends are one character.
+        // Report the place in the caller's text: every "\n" before it took an
+        // extra CR.
         const QStringView before = QStringView(withLineEnds).first(result.errorPosition);
         if (format.lineEnd == LineEnd::CrLf)
-            result.errorPosition -= before.count(u'\r');
+            result.errorPosition -= before.count(u'\n');
         result.bytes.clear();
     }
     return result;

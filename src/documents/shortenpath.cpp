@@ -17,10 +17,15 @@ QChar separatorOf(const QString& path) {
     return u'\\';
 }
 
+// The root that stays in front: "C:\", "\\" with the server's first
+// character, or "\" on Windows; "/" on Linux; nothing for a relative path.
 qsizetype rootLength(const QString& path, QChar separator) {
-    if (separator == u'\\')
-        return 3; // "C:\" or "\\" and the server's first character
-    return path.startsWith(u'/') ? 1 : 0;
+    if (separator == u'/')
+        return path.startsWith(u'/') ? 1 : 0;
+    if (path.startsWith(QStringLiteral("\\\\")) ||
+        (path.size() > 2 && path[1] == u':' && path[2] == u'\\'))
+        return 3;
+    return path.startsWith(u'\\') ? 1 : 0;
 }
 
 qsizetype characterCount(const QString& text) {
@@ -47,15 +52,15 @@ QString ShortenPath(const QString& path) {
     const qsizetype prefixLength = std::min(rootLength(path, separator), lastSeparator + 1);
     const QString prefix = path.left(prefixLength);
     const int prefixWidth = DisplayWidth(prefix);
-    const qsizetype separators = path.count(separator);
-    if (separators == 1)
+    if (lastSeparator < prefixLength)
         return prefix + TruncateToWidth(path.mid(lastSeparator + 1), CaptionWidth - prefixWidth);
 
     // The name leaves room for the root and one shortened folder.
     const QString name =
         TruncateToWidth(path.mid(lastSeparator + 1), CaptionWidth - 4 - prefixWidth);
     const int nameWidth = DisplayWidth(name);
-    const qsizetype levels = separators - 1;
+    // The folder levels below the root (a relative path has no root separator).
+    const qsizetype levels = path.count(separator) - (prefix.isEmpty() ? 0 : 1);
     const bool nameShortAgainstPath = characterCount(path) - nameWidth >= nameWidth;
     QString result = prefix;
     QString folder;

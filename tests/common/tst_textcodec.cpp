@@ -192,6 +192,8 @@ void tst_TextCodec::unencodable_data() {
     QTest::newRow("position counts a line end once")
         << QStringLiteral("a\n\nbé") << cp932 << crLf << qsizetype(4) << QStringLiteral("é")
         << QByteArray();
+    QTest::newRow("stray CR before it") << QStringLiteral("a\r\nb€") << cp932 << crLf
+                                        << qsizetype(4) << QStringLiteral("€") << QByteArray();
     QTest::newRow("after a raw byte") << raw(0x85) + QStringLiteral("x한") << cp932 << crLf
                                       << qsizetype(2) << QStringLiteral("한") << QByteArray();
     QTest::newRow("pair ending like a raw byte")

@@ -41,6 +41,9 @@ void tst_ShortenPath::shorten_data() {
     QTest::newRow("double-byte folders")
         << QStringLiteral("C:\\ホームページ\\作品集\\一九九七年の夏休み\\index.html")
         << QStringLiteral("C:\\ホームページ\\作品集\\一九九七年の...\\index.html");
+    QTest::newRow("relative path keeps its folder")
+        << QStringLiteral("web\\") + x60
+        << QStringLiteral("web\\") + x60.left(43) + QStringLiteral("...");
 
     // The same shapes as Linux paths: the root is "/" alone
     QTest::newRow("linux fits") << QStringLiteral("/home/aki/file.html")
