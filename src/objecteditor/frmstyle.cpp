@@ -66,6 +66,12 @@ int uy() {
     return 10 * Twips::perPixelY();
 }
 
+// A label keeps its design width unless its text needs more in the font in
+// use; the box beside it then moves right by the difference.
+int fittedWidth(const QLabel* label, int designWidth) {
+    return qMax(designWidth, Twips::fromPixelsX(label->sizeHint().width() + 1));
+}
+
 QString indexed(const QString& name, int index) {
     return name + QString::number(index);
 }
@@ -257,12 +263,13 @@ void frmStyle::buildTablePage() {
         12 * uy() + Design::ValueLbl.height() + 2 * Design::Combo.height() + uy();
     auto* captionLbl = new QLabel(QStringLiteral("表題(&P)"), sheet);
     captionLbl->setObjectName(indexed(QStringLiteral("CaptionLbl"), TablePage));
-    place(captionLbl, ux(), captionTop, Design::TableCaptionLbl);
+    const int captionWidth = fittedWidth(captionLbl, Design::TableCaptionLbl.width());
+    place(captionLbl, ux(), captionTop, {captionWidth, Design::TableCaptionLbl.height()});
     QLineEdit* caption = makeLineEdit(sheet, TablePage, F::Caption,
                                       indexed(QStringLiteral("TxtCaption"), TablePage));
     caption->setMaxLength(255);
     captionLbl->setBuddy(caption);
-    place(caption, ux() + Design::TableCaptionLbl.width(), captionTop, Design::TextBox);
+    place(caption, ux() + captionWidth, captionTop, Design::TextBox);
 }
 
 void frmStyle::buildRulePage() {
@@ -293,7 +300,6 @@ void frmStyle::buildImagePage() {
     sampleLbl->setObjectName(indexed(QStringLiteral("SampleLbl"), ImagePage));
     place(sampleLbl, ux(), uy(), Design::SampleLbl);
 
-    const int boxLeft = ux() + Design::ImageLbl.width();
     struct Row {
         ObjectField field;
         QString labelName;
@@ -306,11 +312,20 @@ void frmStyle::buildImagePage() {
         {F::Path, QStringLiteral("PathLbl"), QStringLiteral("画像(&G)"), QStringLiteral("TxtPath")},
         {F::Link, QStringLiteral("LinkLbl"), QStringLiteral("ﾘﾝｸ(&L)"), QStringLiteral("TxtLink")},
     };
-    int top = uy() + Design::SampleLbl.height() + uy();
+    QList<QLabel*> labels;
+    int labelWidth = Design::ImageLbl.width();
     for (const Row& row : rows) {
         auto* label = new QLabel(row.labelText, sheet);
         label->setObjectName(row.labelName);
-        place(label, ux(), top, Design::ImageLbl);
+        labelWidth = fittedWidth(label, labelWidth);
+        labels.append(label);
+    }
+    const int boxLeft = ux() + labelWidth;
+    int top = uy() + Design::SampleLbl.height() + uy();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        QLabel* label = labels[i];
+        place(label, ux(), top, {labelWidth, Design::ImageLbl.height()});
         QLineEdit* edit = makeLineEdit(sheet, ImagePage, row.field, row.boxName);
         edit->setMaxLength(255);
         label->setBuddy(edit);

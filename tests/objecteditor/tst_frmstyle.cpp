@@ -1,0 +1,287 @@
+#include "dialogs/ctabstrip.h"
+#include "dialogs/picturebox.h"
+#include "objecteditor/clickablelabel.h"
+#include "objecteditor/frmstyle.h"
+#include "testservices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+template <typename T> T* child(QWidget& dialog, const QString& name) {
+    T* widget = dialog.findChild<T*>(name);
+    if (!widget)
+        qFatal("no child %s", qPrintable(name));
+    return widget;
+}
+
+// Replaces a box's text the way a user does: select all, then type.
+void typeInto(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+void typeInto(QComboBox* combo, const QString& text) {
+    typeInto(combo->lineEdit(), text);
+}
+
+QPoint middleOfTab(int index) {
+    const cTabStrip::TabEntry tab = SharedTabStrip().Tab(index);
+    return QPoint(tab.Left + tab.Width / 2, tab.Top + tab.Height / 2);
+}
+
+} // namespace
+
+// The object editor as the user meets it: widgets, tab strip, OK and Cancel.
+class tst_frmStyle : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensOnTheTablePageInItsOpeningState() {
+        TestServices ts;
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("ｵﾌﾞｼﾞｪｸﾄｴﾃﾞｨﾀ"));
+        QVERIFY(child<PictureBox>(dialog, "picTabSheet0")->isVisible());
+        QVERIFY(!child<PictureBox>(dialog, "picTabSheet1")->isVisible());
+        QVERIFY(!child<PictureBox>(dialog, "picTabSheet2")->isVisible());
+        QCOMPARE(SharedTabStrip().Count(), 3);
+        QCOMPARE(SharedTabStrip().Tab(2).Caption, QStringLiteral("ｲﾒｰｼﾞ"));
+
+        QCOMPARE(child<QLineEdit>(dialog, "RowValue")->text(), QStringLiteral("3"));
+        QCOMPARE(child<QLineEdit>(dialog, "ColValue")->text(), QStringLiteral("3"));
+        auto* height = child<QComboBox>(dialog, "cmbSize0");
+        QCOMPARE(height->currentText(), QStringLiteral("2"));
+        QVERIFY(!height->isEnabled());
+        auto* unit = child<QComboBox>(dialog, "CmbHType0");
+        QCOMPARE(unit->count(), 3);
+        QCOMPARE(unit->currentText(), QStringLiteral("標準"));
+        QVERIFY(!child<QComboBox>(dialog, "cmbAttribue0")->isEnabled());
+        QVERIFY(child<QComboBox>(dialog, "cmbBorder0")->isEnabled());
+        QCOMPARE(child<QComboBox>(dialog, "cmbBorder2")->currentText(), QStringLiteral("0"));
+        QCOMPARE(child<ClickableLabel>(dialog, "SizeLbl1")->text(), QStringLiteral("縦幅(&H)"));
+        QCOMPARE(child<QPushButton>(dialog, "cmdPrev")->text(), QStringLiteral("参照"));
+
+        // Centred on the screen, give or take the window frame.
+        const QPoint offset =
+            dialog.frameGeometry().center() - dialog.screen()->geometry().center();
+        QVERIFY2(offset.manhattanLength() <= 8,
+                 qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+    }
+
+    void okReplacesTheSelectionAsOneUndoStep() {
+        TestServices ts;
+        QPlainTextEdit edit;
+        edit.setPlainText(QStringLiteral("before SEL after"));
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(7);
+        cursor.setPosition(10, QTextCursor::KeepAnchor);
+        edit.setTextCursor(cursor);
+
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        typeInto(child<QLineEdit>(dialog, "RowValue"), QStringLiteral("1"));
+        typeInto(child<QLineEdit>(dialog, "ColValue"), QStringLiteral("2"));
+        // A pick from the width unit's list: "%" enables width and alignment.
+        auto* widthUnit = child<QComboBox>(dialog, "CmbWType0");
+        QTest::keyClick(widthUnit, Qt::Key_Down);
+        QCOMPARE(widthUnit->currentText(), QStringLiteral("%"));
+        auto* width = child<QComboBox>(dialog, "cmbWidth0");
+        QVERIFY(width->isEnabled());
+        QCOMPARE(width->currentText(), QStringLiteral("100"));
+        QCOMPARE(width->count(), 10);
+        QVERIFY(child<QComboBox>(dialog, "cmbAttribue0")->isEnabled());
+        // Typing 0 is put back to 100 at once; 80 stays.
+        typeInto(width, QStringLiteral("0"));
+        QCOMPARE(width->currentText(), QStringLiteral("100"));
+        typeInto(width, QStringLiteral("80"));
+        QCOMPARE(width->currentText(), QStringLiteral("80"));
+        QTest::keyClicks(child<QLineEdit>(dialog, "TxtCaption0"), QStringLiteral("T"));
+        QTest::mouseClick(child<ClickableLabel>(dialog, "BorderLbl0"), Qt::LeftButton);
+        QVERIFY(!child<QComboBox>(dialog, "cmbBorder0")->isEnabled());
+
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        const QString markup = QStringLiteral("<TABLE BORDER WIDTH=\"80%\" ALIGN=LEFT>\n"
+                                              "<CAPTION>T</CAPTION>\n"
+                                              "    <TR>\n"
+                                              "        <TD>...1行1列目...</TD>\n"
+                                              "        <TD>...1行2列目...</TD>\n"
+                                              "    </TR>\n"
+                                              "</TABLE>\n");
+        QCOMPARE(edit.toPlainText(), QStringLiteral("before ") + markup + QStringLiteral(" after"));
+        QCOMPARE(edit.textCursor().position(), 7 + markup.size());
+        QVERIFY(!edit.textCursor().hasSelection());
+        edit.undo();
+        QCOMPARE(edit.toPlainText(), QStringLiteral("before SEL after"));
+    }
+
+    void tabStripSwitchesPagesAndOkBuildsThePageShowing() {
+        TestServices ts;
+        QPlainTextEdit edit;
+        edit.setPlainText(QStringLiteral("ab"));
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(1);
+        edit.setTextCursor(cursor);
+
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* picTab = child<PictureBox>(dialog, "picTab");
+
+        QTest::mouseClick(picTab, Qt::LeftButton, Qt::NoModifier, middleOfTab(1));
+        QCOMPARE(SharedTabStrip().SelectedIndex(), 1);
+        QVERIFY(!child<PictureBox>(dialog, "picTabSheet0")->isVisible());
+        QVERIFY(child<PictureBox>(dialog, "picTabSheet1")->isVisible());
+
+        auto* bar = child<PictureBox>(dialog, "picSample");
+        QCOMPARE(bar->height(), 5);
+        typeInto(child<QComboBox>(dialog, "cmbSize1"), QStringLiteral("10"));
+        QCOMPARE(bar->height(), 13);
+        typeInto(child<QComboBox>(dialog, "cmbSize1"), QString());
+        QCOMPARE(bar->height(), 13);
+        typeInto(child<QComboBox>(dialog, "cmbSize1"), QStringLiteral("10"));
+
+        // Not ticked: grey with a border; ticked: black without.
+        QCOMPARE(bar->frameShape(), QFrame::Box);
+        auto* shade = child<QCheckBox>(dialog, "chkShade");
+        QTest::mouseClick(shade, Qt::LeftButton);
+        QCOMPARE(bar->frameShape(), QFrame::NoFrame);
+        QCOMPARE(bar->grab().toImage().pixelColor(2, 2), QColor(Qt::black));
+        QTest::keyClick(shade, Qt::Key_Space);
+        QCOMPARE(bar->frameShape(), QFrame::Box);
+        QTest::keyClick(shade, Qt::Key_Space);
+
+        QTest::keyClick(picTab, Qt::Key_Right);
+        QVERIFY(child<PictureBox>(dialog, "picTabSheet2")->isVisible());
+        QVERIFY(!child<PictureBox>(dialog, "picTabSheet1")->isVisible());
+        QTest::keyClick(picTab, Qt::Key_Left);
+        QVERIFY(child<PictureBox>(dialog, "picTabSheet1")->isVisible());
+
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(edit.toPlainText(), QStringLiteral("a<HR SIZE=10>\nb"));
+    }
+
+    void closingWithoutOkInsertsNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel button") << "cancel";
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("close box") << "close";
+    }
+
+    void closingWithoutOkInsertsNothing() {
+        QFETCH(QString, how);
+        TestServices ts;
+        QPlainTextEdit edit;
+        edit.setPlainText(QStringLiteral("keep"));
+        edit.selectAll();
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        if (how == QLatin1String("cancel"))
+            QTest::mouseClick(child<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(edit.toPlainText(), QStringLiteral("keep"));
+        QVERIFY(!edit.document()->isUndoAvailable());
+    }
+
+    void browseTakesTheBareNameAndMovesToItsFolder() {
+        TestServices ts;
+        const QString startDir = QDir::currentPath();
+        QVERIFY(QDir(ts.dir.path()).mkpath(QStringLiteral("web/img")));
+        const QString folder = ts.path(QStringLiteral("web/img"));
+        QVERIFY(QDir::setCurrent(ts.dir.path()));
+
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* picTab = child<PictureBox>(dialog, "picTab");
+        QTest::mouseClick(picTab, Qt::LeftButton, Qt::NoModifier, middleOfTab(2));
+        auto* path = child<QLineEdit>(dialog, "TxtPath");
+        auto* browse = child<QPushButton>(dialog, "cmdPrev");
+
+        ts.dialogs.acceptOpen(folder + QStringLiteral("/logo.gif"));
+        QTest::mouseClick(browse, Qt::LeftButton);
+        QCOMPARE(path->text(), QStringLiteral("logo.gif"));
+        QCOMPARE(QDir::current().canonicalPath(), QDir(folder).canonicalPath());
+        QCOMPARE(ts.dialogs.openRequests.size(), 1);
+        QCOMPARE(ts.dialogs.openRequests.at(0).title, QStringLiteral("ﾌｧｲﾙを選んで下さい。"));
+        QCOMPARE(QDir(ts.dialogs.openRequests.at(0).initialDir).canonicalPath(),
+                 QDir(ts.dir.path()).canonicalPath());
+
+        // The next browse starts in that folder; a cancel keeps the path.
+        QTest::mouseClick(browse, Qt::LeftButton);
+        QCOMPARE(ts.dialogs.openRequests.size(), 2);
+        QCOMPARE(QDir(ts.dialogs.openRequests.at(1).initialDir).canonicalPath(),
+                 QDir(folder).canonicalPath());
+        QCOMPARE(path->text(), QStringLiteral("logo.gif"));
+
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        QCOMPARE(edit.toPlainText(), QStringLiteral("<IMG SRC=\"logo.gif\" ALIGN=TOP ALT=\"\">"));
+        QDir::setCurrent(startDir);
+    }
+
+    void labelsToggleTheirBoxes() {
+        TestServices ts;
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        auto* sizeLbl = child<ClickableLabel>(dialog, "SizeLbl0");
+        QCOMPARE(sizeLbl->text(), QStringLiteral("縦幅(&H)"));
+        QCOMPARE(sizeLbl->buddy(), child<QComboBox>(dialog, "cmbSize0"));
+        QTest::mouseClick(sizeLbl, Qt::LeftButton);
+        QVERIFY(child<QComboBox>(dialog, "cmbSize0")->isEnabled());
+        QCOMPARE(child<QComboBox>(dialog, "CmbHType0")->currentText(), QStringLiteral("%"));
+        QCOMPARE(child<QComboBox>(dialog, "cmbSize0")->currentText(), QStringLiteral("100"));
+
+        // Typing into a unit box a word that is no unit puts "標準" back.
+        typeInto(child<QComboBox>(dialog, "CmbHType0"), QStringLiteral("a"));
+        QCOMPARE(child<QComboBox>(dialog, "CmbHType0")->currentText(), QStringLiteral("標準"));
+        QVERIFY(!child<QComboBox>(dialog, "cmbSize0")->isEnabled());
+    }
+
+    // Renders every page to PNG files for a look by eye, when asked to.
+    void grabPages() {
+        const QString folder = qEnvironmentVariable("VELMORA_GRAB_DIR");
+        if (folder.isEmpty())
+            QSKIP("set VELMORA_GRAB_DIR to render the pages");
+        TestServices ts;
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* picTab = child<PictureBox>(dialog, "picTab");
+        picTab->setFocus();
+        for (int page = 0; page < 3; ++page) {
+            QTest::mouseClick(picTab, Qt::LeftButton, Qt::NoModifier, middleOfTab(page));
+            QVERIFY(dialog.grab().save(QStringLiteral("%1/frmstyle-%2.png").arg(folder).arg(page)));
+        }
+    }
+};
+
+QTEST_MAIN(tst_frmStyle)
+#include "tst_frmstyle.moc"
