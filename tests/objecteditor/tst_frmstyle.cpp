@@ -173,7 +173,10 @@ private Q_SLOTS:
         QTest::keyClick(picTab, Qt::Key_Left);
         QVERIFY(child<PictureBox>(dialog, "picTabSheet1")->isVisible());
 
-        QTest::keyClick(&dialog, Qt::Key_Return);
+        // Enter in a box presses the default button.
+        auto* size = child<QComboBox>(dialog, "cmbSize1");
+        size->setFocus();
+        QTest::keyClick(size, Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(edit.toPlainText(), QStringLiteral("a<HR SIZE=10>\nb"));
     }
