@@ -23,14 +23,14 @@ std::string leadingNumberText(const QString& text)
         ++i;
     }
     bool mantissaDigits = false;
-    for (QChar c = next(); isDigit(c); c = next(), ++i) {
+    for (QChar c = next(); isDigit(c); ++i, c = next()) {
         out += char(c.unicode());
         mantissaDigits = true;
     }
     if (next() == u'.') {
         out += '.';
         ++i;
-        for (QChar c = next(); isDigit(c); c = next(), ++i) {
+        for (QChar c = next(); isDigit(c); ++i, c = next()) {
             out += char(c.unicode());
             mantissaDigits = true;
         }
@@ -45,7 +45,7 @@ std::string leadingNumberText(const QString& text)
             ++i;
         }
         bool exponentDigits = false;
-        for (QChar c = next(); isDigit(c); c = next(), ++i) {
+        for (QChar c = next(); isDigit(c); ++i, c = next()) {
             exponent += char(c.unicode());
             exponentDigits = true;
         }

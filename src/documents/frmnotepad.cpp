@@ -7,6 +7,8 @@
 #include "documents/documenttextbox.h"
 #include "documents/editorfont.h"
 #include "documents/recentfilemenu.h"
+#include "editing/editmenu.h"
+#include "markup/markupmenus.h"
 #include "shell/frmmdi.h"
 #include "shell/settingsstore.h"
 
@@ -184,6 +186,10 @@ void frmNotePad::buildMenus()
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
     m_menuBar->hide();
     buildFileMenu();
+    new EditMenu(m_menuBar, m_text, m_services);
+    m_markupMenus = new MarkupMenus(m_menuBar, m_text, m_services, m_mdi.userTags());
+    connect(m_markupMenus, &MarkupMenus::userTagsConfirmed, this,
+            [this] { m_mdi.RebuildUserTagMenus(); });
     buildWindowMenu();
     buildHelpMenu();
 }

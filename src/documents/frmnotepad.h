@@ -3,6 +3,7 @@
 #include "common/appservices.h"
 #include "documents/documentfile.h"
 
+#include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 
@@ -10,8 +11,8 @@ class frmMDI;
 class DocumentTextBox;
 class QMdiSubWindow;
 class QMenu;
-class QMenuBar;
 class QPlainTextEdit;
+class MarkupMenus;
 class RecentFileMenu;
 
 // A document window: one text box holding the HTML source of one page, and
@@ -28,6 +29,7 @@ public:
     QMenuBar* menuBar() const { return m_menuBar; }
     RecentFileMenu* recentFiles() const { return m_recentFiles; }
     QMenu* fileMenu() const { return m_fileMenu; }
+    MarkupMenus* markupMenus() const { return m_markupMenus; }
 
     // The file this document was opened from or saved to; empty while untitled.
     const DocumentFile& file() const { return m_file; }
@@ -75,5 +77,6 @@ private:
     QPointer<QMenuBar> m_menuBar;
     QMenu* m_fileMenu = nullptr;
     RecentFileMenu* m_recentFiles = nullptr;
+    MarkupMenus* m_markupMenus = nullptr;
     bool m_closeWithoutAsking = false;
 };

@@ -10,6 +10,7 @@
 #include "documents/recentfilemenu.h"
 #include "documents/recentfiles.h"
 #include "documents/skeleton.h"
+#include "markup/markupmenus.h"
 #include "shell/settingsstore.h"
 
 #include <QActionGroup>
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,7 +99,9 @@ void frmMDI::Load()
 
 void frmMDI::buildMenus()
 {
-    m_ownMenuBar = new QMenuBar(this);
+    m_menuBars = new QStackedWidget(this);
+    m_menuBars->setObjectName(QStringLiteral("menuBars"));
+    m_ownMenuBar = new QMenuBar(m_menuBars);
     m_ownMenuBar->setObjectName(QStringLiteral("menuBar"));
     QMenu* file = m_ownMenuBar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
     file->setObjectName(QStringLiteral("mnuFile"));
@@ -121,7 +125,9 @@ void frmMDI::buildMenus()
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(addMenuAction(help, "mnuAbout", QStringLiteral("Velmoraについて(&A)...")),
             &QAction::triggered, this, [this] { ShowAbout(); });
-    setMenuWidget(m_ownMenuBar);
+    m_menuBars->addWidget(m_ownMenuBar);
+    m_menuBars->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMenuWidget(m_menuBars);
 }
 
 void frmMDI::buildStatusBar()
@@ -261,22 +267,25 @@ void frmMDI::activeDocumentChanged()
     updateModifiedIndicator();
 }
 
+QMenuBar* frmMDI::currentMenuBar() const
+{
+    return qobject_cast<QMenuBar*>(m_menuBars->currentWidget());
+}
+
 void frmMDI::showMenuBarOf(frmNotePad* document)
 {
-    QMenuBar* wanted = document ? document->menuBar() : m_ownMenuBar.data();
-    if (!wanted || menuWidget() == wanted)
+    QMenuBar* wanted = document ? document->menuBar() : m_ownMenuBar;
+    if (!wanted)
         return;
-    // setMenuWidget() deletes the bar it replaces, so take the old one out first.
-    if (QWidget* previous = takeMenuWidget())
-        previous->hide();
-    setMenuWidget(wanted);
-    wanted->show();
+    if (m_menuBars->indexOf(wanted) < 0)
+        m_menuBars->addWidget(wanted);
+    m_menuBars->setCurrentWidget(wanted);
 }
 
 void frmMDI::documentClosed(int slot)
 {
     m_documents.markClosed(slot);
-    if (frmNotePad* window = m_windows.value(slot); window && menuWidget() == window->menuBar())
+    if (frmNotePad* window = m_windows.value(slot); window && currentMenuBar() == window->menuBar())
         showMenuBarOf(nullptr);
     if (m_documents.AnyDocumentOpen())
         return;
@@ -289,7 +298,8 @@ void frmMDI::documentClosed(int slot)
 
 void frmMDI::RebuildUserTagMenus()
 {
-    // Filled in when the registered-tag menus are attached to the documents.
+    for (frmNotePad* window : openDocuments())
+        window->markupMenus()->RebuildUserTagItems();
 }
 
 frmNotePad* frmMDI::OpenFileInWindow(const QString& path)

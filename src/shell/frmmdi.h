@@ -17,6 +17,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
+class QStackedWidget;
 class RecentFileMenu;
 
 // The main window: an MDI frame holding every document window, the status
@@ -37,6 +38,8 @@ public:
     // Gives every open document window the current registered-tag items.
     void RebuildUserTagMenus();
     QMdiArea* mdiArea() const { return m_mdiArea; }
+    // The menu bar on show: the active document's, or the main window's own.
+    QMenuBar* currentMenuBar() const;
     // The active document window, or none.
     frmNotePad* ActiveDocument() const;
     frmNotePad* document(int slot) const;
@@ -99,7 +102,10 @@ private:
     UserTagTable m_userTags;
     QMap<int, QPointer<frmNotePad>> m_windows;
     QMdiArea* m_mdiArea = nullptr;
-    QPointer<QMenuBar> m_ownMenuBar;
+    // Holds the main window's own menu bar and every document's; the one on
+    // show is the active document's.
+    QStackedWidget* m_menuBars = nullptr;
+    QMenuBar* m_ownMenuBar = nullptr;
     RecentFileMenu* m_recentFiles = nullptr;
     QLabel* m_statusBarBox = nullptr;
     QLabel* m_timebarBox = nullptr;

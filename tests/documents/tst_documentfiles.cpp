@@ -62,13 +62,19 @@ void tst_DocumentFiles::init()
 void tst_DocumentFiles::unchangedPagesSaveByteForByte_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"cp932.html", "utf8-bom.html", "utf8.html", "lf.html", "invalid-bytes.html"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    // A page that does not end with a line end gets one, in its own style.
+    QTest::addColumn<QByteArray>("appended");
+    QTest::newRow("cp932") << "cp932-page.html" << QByteArray();
+    QTest::newRow("utf8 with bom") << "utf8-bom.html" << QByteArray();
+    QTest::newRow("utf8 without bom") << "utf8-nobom.html" << QByteArray();
+    QTest::newRow("lf only") << "lf-only.html" << QByteArray("\n");
+    QTest::newRow("invalid bytes") << "invalid-bytes.html" << QByteArray("\r\n");
 }
 
 void tst_DocumentFiles::unchangedPagesSaveByteForByte()
 {
     QFETCH(QString, name);
+    QFETCH(QByteArray, appended);
     const QString copy = t->path(name);
     QVERIFY(QFile::copy(fixture(name.toLatin1()), copy));
     t->messages.answers.enqueue(Answer::Yes); // opening a page with unknown bytes asks
@@ -76,7 +82,7 @@ void tst_DocumentFiles::unchangedPagesSaveByteForByte()
     QVERIFY(window);
     QVERIFY(!mdi->documents().state(window->Tag()).Modified);
     QVERIFY(mdi->SaveDocument(*window, copy));
-    QCOMPARE(readAll(copy), readAll(fixture(name.toLatin1())));
+    QCOMPARE(readAll(copy), readAll(fixture(name.toLatin1())) + appended);
 }
 
 void tst_DocumentFiles::sizeLimitInTheOpenDialog_data()

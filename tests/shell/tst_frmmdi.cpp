@@ -1,3 +1,4 @@
+#include "dialogs/ccommondlg.h"
 #include "documents/frmnotepad.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"
@@ -220,7 +221,8 @@ void tst_frmMDI::programCloseStopsAtCancel()
     typeInto(mdi.document(1), QStringLiteral("one"));
     typeInto(mdi.NewDocument(), QStringLiteral("two"));
     const QString saved = t.path(QStringLiteral("one.html"));
-    t.messages.answers = {Answer::Yes, Answer::Cancel};
+    t.messages.answers.enqueue(Answer::Yes);
+    t.messages.answers.enqueue(Answer::Cancel);
     t.dialogs.acceptSave(saved);
 
     QVERIFY(!mdi.close());
@@ -272,6 +274,9 @@ void tst_frmMDI::dropOpensFilesInOrderAndStopsAtOversized()
 
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(big), QUrl::fromLocalFile(third)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&mdi, &enter);
+    QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&mdi, &drop);
 
@@ -294,12 +299,12 @@ void tst_frmMDI::documentMenuBarReplacesTheMainOne()
     frmMDI mdi(t.services);
     mdi.Load();
     frmNotePad* window = mdi.document(1);
-    QCOMPARE(mdi.menuWidget(), window->menuBar());
+    QCOMPARE(mdi.currentMenuBar(), window->menuBar());
     QVERIFY(action(window->menuBar(), "mnuFSaveAs"));
     QVERIFY(action(window->menuBar(), "mnuWCascade"));
 
     window->closeWindow();
-    auto* own = qobject_cast<QMenuBar*>(mdi.menuWidget());
+    QMenuBar* own = mdi.currentMenuBar();
     QVERIFY(own);
     QVERIFY(action(own, "mnuFOpen"));
     QVERIFY(!action(own, "mnuFSaveAs"));
