@@ -1,5 +1,6 @@
 #include "objecteditor/frmstyle.h"
 
+#include "common/busycursor.h"
 #include "common/textboxedit.h"
 #include "common/twips.h"
 #include "dialogs/ccommondlg.h"
@@ -10,7 +11,6 @@
 #include "objecteditor/objecteditortexts.h"
 #include "objecteditor/objectmarkup.h"
 #include "objecteditor/objectsample.h"
-#include "objecteditor/waitcursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -438,7 +438,7 @@ void frmStyle::browse() {
 
 void frmStyle::insertMarkup() {
     {
-        WaitCursor hourglass;
+        const BusyCursor hourglass;
         const QString markup = BuildObjectMarkup(m_model, SharedTabStrip().SelectedIndex());
         if (m_target)
             ReplaceSelection(m_target, markup);
