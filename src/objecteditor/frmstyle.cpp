@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -333,7 +332,6 @@ void frmStyle::buildImagePage() {
         if (row.field == F::Path) {
             m_cmdPrev = new QPushButton(QStringLiteral("参照"), sheet);
             m_cmdPrev->setObjectName(QStringLiteral("cmdPrev"));
-            m_cmdPrev->setAutoDefault(false);
             place(m_cmdPrev, boxLeft + Design::TextBox.width(), top, Design::CmdPrev);
             connect(m_cmdPrev, &QPushButton::clicked, this, &frmStyle::browse);
         }
