@@ -9,6 +9,7 @@
 #include "documents/recentfilemenu.h"
 #include "editing/editmenu.h"
 #include "markup/markupmenus.h"
+#include "objecteditor/frmstyle.h"
 #include "shell/frmmdi.h"
 #include "shell/settingsstore.h"
 
@@ -190,6 +191,10 @@ void frmNotePad::buildMenus()
     m_markupMenus = new MarkupMenus(m_menuBar, m_text, m_services, m_mdi.userTags());
     connect(m_markupMenus, &MarkupMenus::userTagsConfirmed, this,
             [this] { m_mdi.RebuildUserTagMenus(); });
+    connect(m_markupMenus, &MarkupMenus::objectEditorRequested, this, [this] {
+        frmStyle dialog(m_services, m_text, this);
+        dialog.exec();
+    });
     buildWindowMenu();
     buildHelpMenu();
 }

@@ -1,8 +1,10 @@
 #include "dialogs/ccommondlg.h"
 #include "documents/frmnotepad.h"
 #include "shell/frmmdi.h"
+#include "modaldriver.h"
 #include "testservices.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void programCloseStoresPlacementOnlyInNormalState();
     void dropOpensFilesInOrderAndStopsAtOversized();
     void documentMenuBarReplacesTheMainOne();
+    void documentMenusReachTheirDialogs();
 };
 
 void tst_frmMDI::startsWithOneUntitledDocumentCentred()
@@ -313,6 +316,32 @@ void tst_frmMDI::documentMenuBarReplacesTheMainOne()
     action(own, "mnuFExit")->trigger();
     QVERIFY(!mdi.isVisible());
     QCOMPARE(t.settings.ReadSetting(SettingsKeys::MainForm, QStringLiteral("Top")), QString());
+}
+
+void tst_frmMDI::documentMenusReachTheirDialogs()
+{
+    TestServices t;
+    t.settings.WriteSetting(SettingsKeys::UserTags, QStringLiteral("UBound"), QStringLiteral("1"));
+    t.settings.WriteSetting(SettingsKeys::UserTags, QStringLiteral("UserTags1"),
+                            QStringLiteral("<B>|</B>"));
+    frmMDI mdi(t.services);
+    mdi.Load();
+    // A new window gets the registered tags read at start-up.
+    frmNotePad* window = mdi.NewDocument();
+    QAction* tag = action(window->menuBar(), "mnuLUserTag1");
+    QVERIFY(tag);
+    QCOMPARE(tag->text(), QStringLiteral("<B>～</B>"));
+
+    window->Text1()->selectAll();
+    WhenModalShown(QStringLiteral("frmStyle"), [](QWidget* dialog) {
+        dialog->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    action(window->menuBar(), "mnuObjDialog")->trigger();
+    QVERIFY(window->text().startsWith(QStringLiteral("<TABLE BORDER=2>\n    <TR>\n")));
+    QCOMPARE(statusText(mdi), QStringLiteral("変更"));
+
+    WhenModalShown(QStringLiteral("frmAbout"), [](QWidget* about) { about->close(); });
+    action(window->menuBar(), "mnuAbout")->trigger();
 }
 
 QTEST_MAIN(tst_frmMDI)
