@@ -12,8 +12,7 @@
 namespace {
 
 // Japanese HTML of about the given size in CP932 bytes (two per character).
-QString largePage(int bytes)
-{
+QString largePage(int bytes) {
     const QString line = QStringLiteral("<P>日本語の本文です。ここにﾃｷｽﾄを書きます。</P>\r\n");
     QString page;
     while (page.size() * 2 < bytes - line.size() * 2)
@@ -40,8 +39,7 @@ private:
     std::unique_ptr<frmMDI> mdi;
 };
 
-void CommandsBench::initTestCase()
-{
+void CommandsBench::initTestCase() {
     mdi = std::make_unique<frmMDI>(t.services);
     mdi->Load();
     DocumentFile small{t.path(QStringLiteral("small.html")), {}};
@@ -52,15 +50,13 @@ void CommandsBench::initTestCase()
     QVERIFY(QFileInfo(large.path).size() <= 65000);
 }
 
-void CommandsBench::pages()
-{
+void CommandsBench::pages() {
     QTest::addColumn<QString>("name");
     QTest::newRow("one-line") << QStringLiteral("small.html");
     QTest::newRow("65000") << QStringLiteral("large.html");
 }
 
-void CommandsBench::openPage()
-{
+void CommandsBench::openPage() {
     QFETCH(QString, name);
     const QString path = t.path(name);
     QBENCHMARK {
@@ -69,8 +65,7 @@ void CommandsBench::openPage()
     }
 }
 
-void CommandsBench::savePage()
-{
+void CommandsBench::savePage() {
     QFETCH(QString, name);
     frmNotePad* window = mdi->OpenFileInWindow(t.path(name));
     const QString copy = t.path(QStringLiteral("copy-") + name);
@@ -80,8 +75,7 @@ void CommandsBench::savePage()
     window->closeWithoutAsking();
 }
 
-void CommandsBench::markupOnSelection()
-{
+void CommandsBench::markupOnSelection() {
     QFETCH(QString, name);
     frmNotePad* window = mdi->OpenFileInWindow(t.path(name));
     QPlainTextEdit* text = window->Text1();

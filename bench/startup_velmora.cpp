@@ -10,8 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir config;
     QtMessageBoxes messages;

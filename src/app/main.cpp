@@ -1,3 +1,4 @@
+#include "common/programtexts.h"
 #include "common/qtseams.h"
 #include "dialogs/qtcommondialogbackend.h"
 #include "shell/frmmdi.h"
@@ -12,8 +13,7 @@
 namespace {
 
 // The standard dialogs and message-box buttons in Japanese.
-void loadQtTranslations(QApplication& app)
-{
+void loadQtTranslations(QApplication& app) {
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -21,18 +21,16 @@ void loadQtTranslations(QApplication& app)
 }
 
 // The stored default faces, shown in the gothic faces this system has.
-void substituteJapaneseFonts()
-{
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+void substituteJapaneseFonts() {
+    QFont::insertSubstitution(ProportionalGothicFace, QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(GothicFace, QStringLiteral("IPAGothic"));
 }
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationName(ProgramTitle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora.png")));
     loadQtTranslations(app);
     substituteJapaneseFonts();

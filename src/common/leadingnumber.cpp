@@ -5,12 +5,15 @@
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // The characters that spell the leading number, blanks dropped, in ASCII.
-std::string leadingNumberText(const QString& text)
-{
+std::string leadingNumberText(const QString& text) {
     std::string out;
     qsizetype i = 0;
     auto next = [&]() -> QChar {
@@ -57,8 +60,7 @@ std::string leadingNumberText(const QString& text)
 
 } // namespace
 
-double LeadingNumber(const QString& text)
-{
+double LeadingNumber(const QString& text) {
     const std::string number = leadingNumberText(text);
     if (number.empty())
         return 0.0;
@@ -66,14 +68,12 @@ double LeadingNumber(const QString& text)
     return std::isfinite(value) ? value : 0.0;
 }
 
-qint64 RoundHalfEven(double value)
-{
+qint64 RoundHalfEven(double value) {
     // The default floating-point rounding mode rounds halves to even.
     return qint64(std::nearbyint(value));
 }
 
-std::optional<double> WholeNumber(const QString& text)
-{
+std::optional<double> WholeNumber(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;

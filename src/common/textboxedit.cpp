@@ -4,16 +4,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-QString ToTextBoxLineEnds(const QString& original)
-{
+QString ToTextBoxLineEnds(const QString& original) {
     QString text = original;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
 }
 
-void ReplaceSelection(QPlainTextEdit* textBox, const QString& text)
-{
+void ReplaceSelection(QPlainTextEdit* textBox, const QString& text) {
     QTextCursor cursor = textBox->textCursor();
     cursor.beginEditBlock();
     cursor.insertText(ToTextBoxLineEnds(text));
@@ -22,8 +20,7 @@ void ReplaceSelection(QPlainTextEdit* textBox, const QString& text)
     textBox->ensureCursorVisible();
 }
 
-QString TextBoxText(const QPlainTextEdit* textBox)
-{
+QString TextBoxText(const QPlainTextEdit* textBox) {
     QString text = textBox->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(QChar::LineSeparator, u'\n');

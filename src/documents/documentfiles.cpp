@@ -1,4 +1,5 @@
 #include "documents/documentfiles.h"
+#include "common/programtexts.h"
 
 #include "common/busycursor.h"
 #include "common/messageboxes.h"
@@ -11,51 +12,43 @@
 
 namespace {
 
-const QString FileOpenTitle = QStringLiteral("ﾌｧｲﾙｵｰﾌﾟﾝ");
 const QString TooLargeText = QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。");
-const QString ProgramTitle = QStringLiteral("Velmora");
 
 // The open and save dialogs' option bits.
 constexpr quint32 OpenFlags = 0x00281804;
 constexpr quint32 SaveFlags = 0x00280806;
 
 // "U+1F600" for a character, surrogate pairs taken whole.
-QString codePointName(const QString& character)
-{
+QString codePointName(const QString& character) {
     const QList<uint> points = character.toUcs4();
     const uint point = points.isEmpty() ? 0 : points.first();
     return QStringLiteral("U+") + QString::number(point, 16).toUpper().rightJustified(4, u'0');
 }
 
 // After a confirmed dialog the next one starts in the chosen file's folder.
-void followChosenFolder(const QString& path)
-{
+void followChosenFolder(const QString& path) {
     QDir::setCurrent(QFileInfo(path).absolutePath());
 }
 
 } // namespace
 
 DocumentFiles::DocumentFiles(const AppServices& services)
-    : m_services(services)
-{
-}
+    : m_services(services) {}
 
 DocumentFiles::~DocumentFiles() = default;
 
-cCommonDlg& DocumentFiles::dialog(QWidget* owner)
-{
+cCommonDlg& DocumentFiles::dialog(QWidget* owner) {
     if (!m_dialog)
         m_dialog = std::make_unique<cCommonDlg>(m_services);
     m_dialog->setForm(owner);
     return *m_dialog;
 }
 
-std::optional<LoadedPage> DocumentFiles::ReadPage(QWidget* parent, const QString& path)
-{
+std::optional<LoadedPage> DocumentFiles::ReadPage(QWidget* parent, const QString& path) {
     QFile file(path);
     QByteArray bytes;
-    const bool read = file.open(QIODevice::ReadOnly) && QFileInfo(path).isFile()
-                      && (bytes = file.readAll(), file.error() == QFileDevice::NoError);
+    const bool read = file.open(QIODevice::ReadOnly) && QFileInfo(path).isFile() &&
+                      (bytes = file.readAll(), file.error() == QFileDevice::NoError);
     if (!read) {
         m_services.messages.show(parent, QStringLiteral("ﾌｧｲﾙを開くことができません。: ") + path,
                                  FileOpenTitle, MessageBoxes::Icon::Exclamation,
@@ -73,8 +66,9 @@ std::optional<LoadedPage> DocumentFiles::ReadPage(QWidget* parent, const QString
     if (decoded.hasRawBytes) {
         const auto answer = m_services.messages.show(
             parent,
-            path + QStringLiteral("\r\nこのﾌｧｲﾙには Shift_JIS でも UTF-8 でもないﾊﾞｲﾄがあります。\r\n"
-                                  "そのﾊﾞｲﾄは保存するときに元のまま書き戻します。開きますか ?"),
+            path +
+                QStringLiteral("\r\nこのﾌｧｲﾙには Shift_JIS でも UTF-8 でもないﾊﾞｲﾄがあります。\r\n"
+                               "そのﾊﾞｲﾄは保存するときに元のまま書き戻します。開きますか ?"),
             FileOpenTitle, MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo);
         if (answer != MessageBoxes::Answer::Yes)
             return std::nullopt;
@@ -82,17 +76,16 @@ std::optional<LoadedPage> DocumentFiles::ReadPage(QWidget* parent, const QString
     return LoadedPage{decoded.text, decoded.format};
 }
 
-bool DocumentFiles::WritePage(QWidget* parent, DocumentFile& file, const QString& text)
-{
+bool DocumentFiles::WritePage(QWidget* parent, DocumentFile& file, const QString& text) {
     EncodedText encoded = EncodeText(WithFinalLineEnd(text), file.format);
     if (!encoded.ok()) {
         const QString question =
             QStringLiteral("「%1」(%2) は %3 で保存できない文字です。\r\nUTF-8 で保存しますか ?")
                 .arg(encoded.unencodable, codePointName(encoded.unencodable),
                      EncodingName(file.format.encoding));
-        if (m_services.messages.show(parent, question, ProgramTitle, MessageBoxes::Icon::Exclamation,
-                                     MessageBoxes::Buttons::YesNo)
-            != MessageBoxes::Answer::Yes)
+        if (m_services.messages.show(parent, question, ProgramTitle,
+                                     MessageBoxes::Icon::Exclamation,
+                                     MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
             return false;
         TextFormat utf8 = file.format;
         utf8.encoding = TextEncoding::Utf8;
@@ -104,8 +97,8 @@ bool DocumentFiles::WritePage(QWidget* parent, DocumentFile& file, const QString
 
     const BusyCursor busy;
     QSaveFile out(file.path);
-    const bool written = out.open(QIODevice::WriteOnly) && out.write(encoded.bytes) == encoded.bytes.size()
-                         && out.commit();
+    const bool written = out.open(QIODevice::WriteOnly) &&
+                         out.write(encoded.bytes) == encoded.bytes.size() && out.commit();
     if (!written) {
         m_services.messages.show(parent, out.errorString(), ProgramTitle,
                                  MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok);
@@ -114,10 +107,9 @@ bool DocumentFiles::WritePage(QWidget* parent, DocumentFile& file, const QString
     return true;
 }
 
-QString DocumentFiles::OpenDialog(QWidget* owner)
-{
+QString DocumentFiles::OpenDialog(QWidget* owner) {
     cCommonDlg& dlg = dialog(owner);
-    dlg.setDialogTitle(QStringLiteral("ﾌｧｲﾙを選んで下さい。"));
+    dlg.setDialogTitle(ChooseFileTitle);
     dlg.setFilter(QStringLiteral("Html Files (*.Html;*.Htm)|*.Html;*.Htm|All Files (*.*)|*.*"));
     dlg.setFilterIndex(1);
     dlg.setFlags(OpenFlags);
@@ -130,8 +122,7 @@ QString DocumentFiles::OpenDialog(QWidget* owner)
     return RefuseIfTooLarge(owner, path, NamePath::No) ? path : QString();
 }
 
-QString DocumentFiles::SaveAsDialog(QWidget* owner, const QString& proposedName)
-{
+QString DocumentFiles::SaveAsDialog(QWidget* owner, const QString& proposedName) {
     cCommonDlg& dlg = dialog(owner);
     dlg.setDialogTitle(QStringLiteral("保存するﾌｧｲﾙ名を決めて下さい。"));
     dlg.setFilter(QStringLiteral("HTML Files (*.Html;*.Htm)|*.Html;*.Htm|All Files (*.*)|*.*"));
@@ -146,8 +137,7 @@ QString DocumentFiles::SaveAsDialog(QWidget* owner, const QString& proposedName)
     return dlg.FIleName();
 }
 
-bool DocumentFiles::RefuseIfTooLarge(QWidget* parent, const QString& path, NamePath namePath)
-{
+bool DocumentFiles::RefuseIfTooLarge(QWidget* parent, const QString& path, NamePath namePath) {
     if (QFileInfo(path).size() <= SizeLimit)
         return true;
     const QString text =

@@ -2,8 +2,7 @@
 
 #include <QPoint>
 
-int DocumentTable::FindFreeSlot()
-{
+int DocumentTable::FindFreeSlot() {
     for (int slot = 1; slot < m_states.size(); ++slot) {
         if (m_states[slot].Closed) {
             m_states[slot] = DocumentState{};
@@ -14,21 +13,20 @@ int DocumentTable::FindFreeSlot()
     return int(m_states.size()) - 1;
 }
 
-bool DocumentTable::AnyDocumentOpen() const { return !openSlots().isEmpty(); }
+bool DocumentTable::AnyDocumentOpen() const {
+    return !openSlots().isEmpty();
+}
 
-bool DocumentTable::isOpen(int slot) const
-{
+bool DocumentTable::isOpen(int slot) const {
     return slot >= 1 && slot < m_states.size() && !m_states[slot].Closed;
 }
 
-void DocumentTable::markClosed(int slot)
-{
+void DocumentTable::markClosed(int slot) {
     if (slot >= 1 && slot < m_states.size())
         m_states[slot].Closed = true;
 }
 
-QList<int> DocumentTable::openSlots() const
-{
+QList<int> DocumentTable::openSlots() const {
     QList<int> slots;
     for (int slot = 1; slot < m_states.size(); ++slot) {
         if (!m_states[slot].Closed)
@@ -37,8 +35,7 @@ QList<int> DocumentTable::openSlots() const
     return slots;
 }
 
-QPoint CascadePosition(int slot, QPoint previousTopLeft)
-{
+QPoint CascadePosition(int slot, QPoint previousTopLeft) {
     constexpr int Step = 330;
     if (slot == 1 || slot % 5 == 0)
         return QPoint(0, 0);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QObject>
+#include <QPointer>
 
 // The open documents in numbered slots from 1. A closed document's slot stays
 // in the table, marked Closed, and the next new or opened document takes the

@@ -5,8 +5,7 @@
 
 namespace {
 
-bool carriesFiles(const QMimeData* mime)
-{
+bool carriesFiles(const QMimeData* mime) {
     if (!mime || !mime->hasUrls())
         return false;
     const QList<QUrl> urls = mime->urls();
@@ -16,12 +15,9 @@ bool carriesFiles(const QMimeData* mime)
 } // namespace
 
 DocumentTextBox::DocumentTextBox(QWidget* parent)
-    : QPlainTextEdit(parent)
-{
-}
+    : QPlainTextEdit(parent) {}
 
-void DocumentTextBox::dragEnterEvent(QDragEnterEvent* event)
-{
+void DocumentTextBox::dragEnterEvent(QDragEnterEvent* event) {
     if (carriesFiles(event->mimeData())) {
         event->ignore();
         return;
@@ -29,8 +25,7 @@ void DocumentTextBox::dragEnterEvent(QDragEnterEvent* event)
     QPlainTextEdit::dragEnterEvent(event);
 }
 
-void DocumentTextBox::dragMoveEvent(QDragMoveEvent* event)
-{
+void DocumentTextBox::dragMoveEvent(QDragMoveEvent* event) {
     if (carriesFiles(event->mimeData())) {
         event->ignore();
         return;
@@ -38,8 +33,7 @@ void DocumentTextBox::dragMoveEvent(QDragMoveEvent* event)
     QPlainTextEdit::dragMoveEvent(event);
 }
 
-void DocumentTextBox::dropEvent(QDropEvent* event)
-{
+void DocumentTextBox::dropEvent(QDropEvent* event) {
     if (carriesFiles(event->mimeData())) {
         event->ignore();
         return;

@@ -6,8 +6,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-bool FlagFromText(const QString& text)
-{
+bool FlagFromText(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
         return true;
@@ -16,23 +15,24 @@ bool FlagFromText(const QString& text)
     return LeadingNumber(trimmed) != 0;
 }
 
-std::optional<QColor> ColorFromText(const QString& text)
-{
+std::optional<QColor> ColorFromText(const QString& text) {
     const qint64 value = RoundHalfEven(LeadingNumber(text));
     if (value < 0) {
         // System colours carry the high bit; their low byte is the index.
         switch (value & 0xFF) {
-        case 5: return QGuiApplication::palette().color(QPalette::Base);
-        case 8: return QGuiApplication::palette().color(QPalette::Text);
-        default: return std::nullopt;
+        case 5:
+            return QGuiApplication::palette().color(QPalette::Base);
+        case 8:
+            return QGuiApplication::palette().color(QPalette::Text);
+        default:
+            return std::nullopt;
         }
     }
     const quint32 rgb = quint32(value);
     return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
 }
 
-EditorFontSettings ReadEditorFont(const SettingsStore& settings)
-{
+EditorFontSettings ReadEditorFont(const SettingsStore& settings) {
     const auto read = [&](const char* name) {
         return settings.ReadSetting(SettingsKeys::Product, QString::fromLatin1(name));
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/programtexts.h"
 #include <QColor>
 #include <QString>
 
@@ -30,5 +31,5 @@ bool FlagFromText(const QString& text);
 std::optional<QColor> ColorFromText(const QString& text);
 
 // The default face of a new document and the size it is shown at.
-inline const QString DefaultEditorFontName = QStringLiteral("ＭＳ Ｐゴシック");
+inline const QString DefaultEditorFontName = ProportionalGothicFace;
 constexpr double DefaultEditorFontSize = 9.75;

@@ -1,12 +1,15 @@
 #include "documents/frmnotepad.h"
+#include "common/programtexts.h"
 
 #include "common/displaywidth.h"
+#include "common/menuaction.h"
 #include "common/messageboxes.h"
 #include "common/textboxedit.h"
 #include "documents/documenttable.h"
 #include "documents/documenttextbox.h"
 #include "documents/editorfont.h"
 #include "documents/recentfilemenu.h"
+#include "documents/skeleton.h"
 #include "editing/editmenu.h"
 #include "markup/markupmenus.h"
 #include "objecteditor/frmstyle.h"
@@ -19,28 +22,12 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-namespace {
-
-QAction* addMenuAction(QMenu* menu, const char* objectName, const QString& caption,
-                       const QKeySequence& shortcut = {})
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(objectName));
-    action->setShortcut(shortcut);
-    return action;
-}
-
-const QString UntitledPrefix = QStringLiteral("無題");
-
-} // namespace
-
 frmNotePad::frmNotePad(frmMDI& mdi, const AppServices& services, int slot)
     : m_mdi(mdi)
     , m_services(services)
-    , m_slot(slot)
-{
+    , m_slot(slot) {
     setObjectName(QStringLiteral("frmNotePad"));
-    setWindowTitle(UntitledPrefix + u':' + QString::number(slot));
+    setWindowTitle(UntitledCaptionPrefix + u':' + QString::number(slot));
     setWindowIcon(mdi.windowIcon());
 
     m_text = new DocumentTextBox(this);
@@ -65,29 +52,29 @@ frmNotePad::frmNotePad(frmMDI& mdi, const AppServices& services, int slot)
     buildMenus();
 }
 
-frmNotePad::~frmNotePad()
-{
+frmNotePad::~frmNotePad() {
     // The menu bar may be shown by the main window, and so be its child.
     delete m_menuBar.data();
 }
 
-QPlainTextEdit* frmNotePad::Text1() const { return m_text; }
+QPlainTextEdit* frmNotePad::Text1() const {
+    return m_text;
+}
 
-void frmNotePad::setFile(const DocumentFile& file)
-{
+void frmNotePad::setFile(const DocumentFile& file) {
     m_file = file;
     setWindowTitle(FileNameCaption(file.path));
 }
 
-void frmNotePad::setText(const QString& text)
-{
+void frmNotePad::setText(const QString& text) {
     m_text->setPlainText(ToTextBoxLineEnds(text));
 }
 
-QString frmNotePad::text() const { return TextBoxText(m_text); }
+QString frmNotePad::text() const {
+    return TextBoxText(m_text);
+}
 
-void frmNotePad::ApplyEditorFont()
-{
+void frmNotePad::ApplyEditorFont() {
     const EditorFontSettings stored = ReadEditorFont(m_services.settings);
     QFont font = m_text->font();
     if (stored.name)
@@ -107,13 +94,12 @@ void frmNotePad::ApplyEditorFont()
     m_text->setPalette(palette);
 }
 
-bool frmNotePad::QueryUnload()
-{
+bool frmNotePad::QueryUnload() {
     if (!m_mdi.documents().state(m_slot).Modified)
         return true;
-    const QString question = u'[' + windowTitle() + QStringLiteral("]\r\n")
-                             + QStringLiteral("このﾌｧｲﾙには変更があります。\r\n")
-                             + QStringLiteral("保存しますか ?");
+    const QString question = u'[' + windowTitle() + QStringLiteral("]\r\n") +
+                             QStringLiteral("このﾌｧｲﾙには変更があります。\r\n") +
+                             QStringLiteral("保存しますか ?");
     const auto answer =
         m_services.messages.show(this, question, m_mdi.windowTitle(), MessageBoxes::Icon::Question,
                                  MessageBoxes::Buttons::YesNoCancel);
@@ -125,7 +111,7 @@ bool frmNotePad::QueryUnload()
         // nothing is lost.
         QString path = m_file.path;
         if (isUntitled())
-            path = m_mdi.SaveAsDialog(this, UntitledPrefix + QStringLiteral(".html"));
+            path = m_mdi.SaveAsDialog(this, UntitledClosePromptName);
         return !path.isEmpty() && m_mdi.SaveDocument(*this, path);
     }
     default:
@@ -133,22 +119,19 @@ bool frmNotePad::QueryUnload()
     }
 }
 
-void frmNotePad::closeWindow()
-{
+void frmNotePad::closeWindow() {
     if (QMdiSubWindow* frame = subWindow())
         frame->close();
     else
         close();
 }
 
-void frmNotePad::closeWithoutAsking()
-{
+void frmNotePad::closeWithoutAsking() {
     m_closeWithoutAsking = true;
     closeWindow();
 }
 
-void frmNotePad::closeEvent(QCloseEvent* event)
-{
+void frmNotePad::closeEvent(QCloseEvent* event) {
     if (!m_closeWithoutAsking && !QueryUnload()) {
         event->ignore();
         return;
@@ -157,8 +140,7 @@ void frmNotePad::closeEvent(QCloseEvent* event)
     Q_EMIT closed(m_slot);
 }
 
-void frmNotePad::Save()
-{
+void frmNotePad::Save() {
     QString path = m_file.path;
     if (isUntitled())
         path = m_mdi.SaveAsDialog(this, QString());
@@ -166,9 +148,8 @@ void frmNotePad::Save()
         m_mdi.SaveDocument(*this, path);
 }
 
-void frmNotePad::SaveAs()
-{
-    const QString proposal = isUntitled() ? UntitledPrefix + QStringLiteral(".HTML") : m_file.path;
+void frmNotePad::SaveAs() {
+    const QString proposal = isUntitled() ? UntitledSaveAsName : m_file.path;
     const QString path = m_mdi.SaveAsDialog(this, proposal);
     if (path.isEmpty())
         return;
@@ -176,13 +157,11 @@ void frmNotePad::SaveAs()
         m_mdi.AddRecentFile(path);
 }
 
-QMdiSubWindow* frmNotePad::subWindow() const
-{
+QMdiSubWindow* frmNotePad::subWindow() const {
     return qobject_cast<QMdiSubWindow*>(parentWidget());
 }
 
-void frmNotePad::buildMenus()
-{
+void frmNotePad::buildMenus() {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
     m_menuBar->hide();
@@ -199,46 +178,47 @@ void frmNotePad::buildMenus()
     buildHelpMenu();
 }
 
-void frmNotePad::buildFileMenu()
-{
-    m_fileMenu = m_menuBar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+void frmNotePad::buildFileMenu() {
+    m_fileMenu = m_menuBar->addMenu(FileMenuCaption);
     m_fileMenu->setObjectName(QStringLiteral("mnuFile"));
-    connect(addMenuAction(m_fileMenu, "mnuFNew", QStringLiteral("新規作成(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+    connect(AddMenuAction(m_fileMenu, QStringLiteral("mnuFNew"), NewItemCaption,
+                          QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QAction::triggered, this, [this] { m_mdi.NewDocumentCommand(); });
-    connect(addMenuAction(m_fileMenu, "mnuFOpen", QStringLiteral("開く(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+    connect(AddMenuAction(m_fileMenu, QStringLiteral("mnuFOpen"), OpenItemCaption,
+                          QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, [this] { m_mdi.OpenWithDialog(this); });
-    connect(addMenuAction(m_fileMenu, "mnuClose", QStringLiteral("閉じる(&C)")), &QAction::triggered,
-            this, [this] { closeWindow(); });
-    connect(addMenuAction(m_fileMenu, "mnuFSave", QStringLiteral("上書き保存(&S)..."), QKeySequence(Qt::CTRL | Qt::Key_S)),
+    connect(AddMenuAction(m_fileMenu, QStringLiteral("mnuClose"), QStringLiteral("閉じる(&C)")),
+            &QAction::triggered, this, [this] { closeWindow(); });
+    connect(AddMenuAction(m_fileMenu, QStringLiteral("mnuFSave"),
+                          QStringLiteral("上書き保存(&S)..."), QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { Save(); });
-    connect(addMenuAction(m_fileMenu, "mnuFSaveAs", QStringLiteral("名前を付けて保存(&A)...")),
+    connect(AddMenuAction(m_fileMenu, QStringLiteral("mnuFSaveAs"),
+                          QStringLiteral("名前を付けて保存(&A)...")),
             &QAction::triggered, this, [this] { SaveAs(); });
     m_fileMenu->addSeparator()->setObjectName(QStringLiteral("mnuFSep1"));
     m_fileMenu->addSeparator()->setObjectName(QStringLiteral("mnuFSep2"));
-    connect(addMenuAction(m_fileMenu, "mnuFExit", QStringLiteral("終了(&X)")), &QAction::triggered,
-            this, [this] { m_mdi.close(); });
+    connect(AddMenuAction(m_fileMenu, QStringLiteral("mnuFExit"), ExitItemCaption),
+            &QAction::triggered, this, [this] { m_mdi.close(); });
     m_recentFiles = new RecentFileMenu(m_fileMenu, this);
     connect(m_recentFiles, &RecentFileMenu::chosen, this,
             [this](int entry) { m_mdi.OpenRecentFile(entry); });
 }
 
-void frmNotePad::buildWindowMenu()
-{
+void frmNotePad::buildWindowMenu() {
     QMenu* menu = m_menuBar->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
     menu->setObjectName(QStringLiteral("mnuWindow"));
-    connect(addMenuAction(menu, "mnuWCascade", QStringLiteral("重ねて表示(&C)")),
+    connect(AddMenuAction(menu, QStringLiteral("mnuWCascade"), QStringLiteral("重ねて表示(&C)")),
             &QAction::triggered, this, [this] { m_mdi.CascadeWindows(); });
-    connect(addMenuAction(menu, "mnuWTile", QStringLiteral("並べて表示(&T)")), &QAction::triggered,
-            this, [this] { m_mdi.TileWindowsHorizontally(); });
-    connect(addMenuAction(menu, "mnuWArrange", QStringLiteral("ｱｲｺﾝの整列(&A)")),
+    connect(AddMenuAction(menu, QStringLiteral("mnuWTile"), QStringLiteral("並べて表示(&T)")),
+            &QAction::triggered, this, [this] { m_mdi.TileWindowsHorizontally(); });
+    connect(AddMenuAction(menu, QStringLiteral("mnuWArrange"), QStringLiteral("ｱｲｺﾝの整列(&A)")),
             &QAction::triggered, this, [this] { m_mdi.ArrangeIcons(); });
     m_mdi.AttachWindowList(menu);
 }
 
-void frmNotePad::buildHelpMenu()
-{
-    QMenu* menu = m_menuBar->addMenu(QStringLiteral("&?"));
+void frmNotePad::buildHelpMenu() {
+    QMenu* menu = m_menuBar->addMenu(HelpMenuCaption);
     menu->setObjectName(QStringLiteral("mnuHelp"));
-    connect(addMenuAction(menu, "mnuAbout", QStringLiteral("Velmoraについて(&A)...")),
-            &QAction::triggered, this, [this] { m_mdi.ShowAbout(); });
+    connect(AddMenuAction(menu, QStringLiteral("mnuAbout"), AboutItemCaption), &QAction::triggered,
+            this, [this] { m_mdi.ShowAbout(); });
 }

@@ -6,8 +6,7 @@
 #include <QMenu>
 
 RecentFileMenu::RecentFileMenu(QMenu* fileMenu, QObject* parent)
-    : QObject(parent)
-{
+    : QObject(parent) {
     m_items[0] = fileMenu->addSeparator();
     m_items[0]->setObjectName(QStringLiteral("mnuRecentFile0"));
     m_items[0]->setVisible(false);
@@ -20,8 +19,7 @@ RecentFileMenu::RecentFileMenu(QMenu* fileMenu, QObject* parent)
     }
 }
 
-void RecentFileMenu::refresh(const QStringList& entries)
-{
+void RecentFileMenu::refresh(const QStringList& entries) {
     for (int k = 1; k <= 4 && k <= entries.size(); ++k) {
         const QString& entry = entries[k - 1];
         if (entry.isEmpty())

@@ -2,15 +2,13 @@
 
 #include <QStringList>
 
-QString TitleLine(const QString& userName)
-{
+QString TitleLine(const QString& userName) {
     if (userName.isEmpty() || userName == NotRegisteredText)
         return QStringLiteral("<TITLE>ここにタイトル</TITLE>");
     return QStringLiteral("<TITLE>") + userName + QStringLiteral("のホームページ</TITLE>");
 }
 
-QString SkeletonText(const QString& userName)
-{
+QString SkeletonText(const QString& userName) {
     const QStringList lines{
         QStringLiteral("<HTML>"),
         QStringLiteral("<HEAD>"),

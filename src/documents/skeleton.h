@@ -11,3 +11,9 @@ QString TitleLine(const QString& userName);
 
 // The HTML skeleton of a new page, every line ended by CR LF.
 QString SkeletonText(const QString& userName);
+
+// An untitled document's caption begins with this, followed by ":" and its
+// number; the save dialogs propose the names below for it.
+inline const QString UntitledCaptionPrefix = QStringLiteral("無題");
+inline const QString UntitledSaveAsName = QStringLiteral("無題.HTML");
+inline const QString UntitledClosePromptName = QStringLiteral("無題.html");

@@ -1,5 +1,7 @@
 #include "editing/editmenu.h"
 
+#include "common/menuaction.h"
+
 #include "editing/editcommands.h"
 
 #include <QAction>
@@ -19,9 +21,7 @@ EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices
 
     auto add = [this](const QString& name, const QString& caption, const QKeySequence& shortcut,
                       void (*command)(QPlainTextEdit*)) {
-        QAction* action = m_menu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(shortcut);
+        QAction* action = AddMenuAction(m_menu, name, caption, shortcut);
         connect(action, &QAction::triggered, this, [this, command] { command(m_textBox); });
     };
     auto separator = [this](const QString& name) { m_menu->addSeparator()->setObjectName(name); };

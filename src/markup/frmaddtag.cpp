@@ -1,7 +1,8 @@
 #include "markup/frmaddtag.h"
+#include "common/programtexts.h"
 
 #include "common/messageboxes.h"
-#include "markup/centeronscreen.h"
+#include "common/centeronscreen.h"
 #include "markup/usertagtable.h"
 
 #include <QDialogButtonBox>
@@ -60,6 +61,6 @@ void frmAddTag::confirm() {
         return;
     }
     m_services.messages.show(this, QStringLiteral("タグを正しく入力して下さい。"),
-                             QStringLiteral("ﾌｧｲﾙｵｰﾌﾟﾝ"), MessageBoxes::Icon::Exclamation,
+                             FileOpenTitle, MessageBoxes::Icon::Exclamation,
                              MessageBoxes::Buttons::Ok);
 }

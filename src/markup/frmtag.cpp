@@ -1,6 +1,6 @@
 #include "markup/frmtag.h"
 
-#include "markup/centeronscreen.h"
+#include "common/centeronscreen.h"
 #include "markup/frmaddtag.h"
 #include "markup/usertagtable.h"
 

@@ -1,6 +1,8 @@
 #include "objecteditor/frmstyle.h"
+#include "common/programtexts.h"
 
 #include "common/busycursor.h"
+#include "common/centeronscreen.h"
 #include "common/textboxedit.h"
 #include "common/twips.h"
 #include "dialogs/ccommondlg.h"
@@ -133,7 +135,7 @@ frmStyle::frmStyle(const AppServices& services, QPlainTextEdit* target, QWidget*
             });
 
     InitControls();
-    centreOnScreen();
+    CenterOnScreen(this);
 }
 
 void frmStyle::InitControls() {
@@ -368,14 +370,6 @@ void frmStyle::showSelectedPage() {
         m_picTabSheet[i]->setVisible(i == strip.SelectedIndex());
 }
 
-void frmStyle::centreOnScreen() {
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-}
-
 void frmStyle::showField(int page, ObjectField field) {
     QWidget* box = m_boxes[page][int(field)];
     if (!box)
@@ -415,7 +409,7 @@ void frmStyle::showRuleBar() {
 void frmStyle::browse() {
     cCommonDlg dialog(m_services);
     dialog.setForm(this);
-    dialog.setDialogTitle(QStringLiteral("ﾌｧｲﾙを選んで下さい。"));
+    dialog.setDialogTitle(ChooseFileTitle);
     dialog.setFilter(QStringLiteral("Gif Files (*.Gif)|*.Gif|Jpg Files (*.Jpg)|*.Jpg|"
                                     "All Files (*.*)|*.*"));
     dialog.setFilterIndex(1);

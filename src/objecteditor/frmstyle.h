@@ -44,7 +44,6 @@ private:
     void buildImagePage();
     void buildValueRow(int page, bool withHeightUnit, bool withBorder);
     void setUpTabStrip();
-    void centreOnScreen();
 
     QComboBox* makeCombo(int page, ObjectField field, const QString& name);
     QLineEdit* makeLineEdit(QWidget* parent, int page, ObjectField field, const QString& name);

@@ -1,8 +1,10 @@
 #include "shell/frmmdi.h"
+#include "common/programtexts.h"
 
 #include "about/frmabout.h"
 #include "common/busycursor.h"
 #include "common/leadingnumber.h"
+#include "common/menuaction.h"
 #include "common/messageboxes.h"
 #include "common/twips.h"
 #include "dialogs/ccommondlg.h"
@@ -31,22 +33,12 @@ namespace {
 
 const QString MainFormKey = QStringLiteral("MainForm");
 
-QAction* addMenuAction(QMenu* menu, const char* objectName, const QString& caption,
-                       const QKeySequence& shortcut = {})
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(objectName));
-    action->setShortcut(shortcut);
-    return action;
-}
-
-QLabel* addStatusLabel(QWidget* bar, const char* objectName, const QRect& twips)
-{
+QLabel* addStatusLabel(QWidget* bar, const char* objectName, const QRect& twips) {
     auto* label = new QLabel(bar);
     label->setObjectName(QString::fromLatin1(objectName));
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setGeometry(Twips::toPixels(twips));
-    label->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
+    label->setFont(QFont(GothicFace, 9));
     return label;
 }
 
@@ -55,10 +47,9 @@ QLabel* addStatusLabel(QWidget* bar, const char* objectName, const QRect& twips)
 frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
-    , m_files(services)
-{
+    , m_files(services) {
     setObjectName(QStringLiteral("frmMDI"));
-    setWindowTitle(QStringLiteral("Velmora"));
+    setWindowTitle(ProgramTitle);
     setAcceptDrops(true);
 
     auto* central = new QWidget(this);
@@ -78,16 +69,14 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     restorePlacement();
 }
 
-frmMDI::~frmMDI()
-{
+frmMDI::~frmMDI() {
     // Document windows go before the rest of the main window: their close
     // notifications must not reach a half-destroyed frame.
     for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
         delete frame;
 }
 
-void frmMDI::Load()
-{
+void frmMDI::Load() {
     show();
     // Dialogs start in the user's home folder; the program's own folder is
     // not a place for pages on this platform.
@@ -97,23 +86,22 @@ void frmMDI::Load()
     cCommonDlg::CustomColors().fill(0xFFFFFF);
 }
 
-void frmMDI::buildMenus()
-{
+void frmMDI::buildMenus() {
     m_menuBars = new QStackedWidget(this);
     m_menuBars->setObjectName(QStringLiteral("menuBars"));
     m_ownMenuBar = new QMenuBar(m_menuBars);
     m_ownMenuBar->setObjectName(QStringLiteral("menuBar"));
-    QMenu* file = m_ownMenuBar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    QMenu* file = m_ownMenuBar->addMenu(FileMenuCaption);
     file->setObjectName(QStringLiteral("mnuFile"));
-    connect(addMenuAction(file, "mnuFNew", QStringLiteral("新規作成(&N)"),
+    connect(AddMenuAction(file, QStringLiteral("mnuFNew"), NewItemCaption,
                           QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QAction::triggered, this, [this] { NewDocumentCommand(); });
-    connect(addMenuAction(file, "mnuFOpen", QStringLiteral("開く(&O)..."),
+    connect(AddMenuAction(file, QStringLiteral("mnuFOpen"), OpenItemCaption,
                           QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, [this] { OpenWithDialog(this); });
     file->addSeparator()->setObjectName(QStringLiteral("mnuSeparator1"));
-    connect(addMenuAction(file, "mnuFExit", QStringLiteral("終了(&X)")), &QAction::triggered, this,
-            [this] { ExitAtOnce(); });
+    connect(AddMenuAction(file, QStringLiteral("mnuFExit"), ExitItemCaption), &QAction::triggered,
+            this, [this] { ExitAtOnce(); });
     m_recentFiles = new RecentFileMenu(file, this);
     connect(m_recentFiles, &RecentFileMenu::chosen, this, [this](int entry) {
         OpenRecentFile(entry);
@@ -121,17 +109,16 @@ void frmMDI::buildMenus()
         ShowToolbarRows();
     });
 
-    QMenu* help = m_ownMenuBar->addMenu(QStringLiteral("&?"));
+    QMenu* help = m_ownMenuBar->addMenu(HelpMenuCaption);
     help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(addMenuAction(help, "mnuAbout", QStringLiteral("Velmoraについて(&A)...")),
-            &QAction::triggered, this, [this] { ShowAbout(); });
+    connect(AddMenuAction(help, QStringLiteral("mnuAbout"), AboutItemCaption), &QAction::triggered,
+            this, [this] { ShowAbout(); });
     m_menuBars->addWidget(m_ownMenuBar);
     m_menuBars->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMenuWidget(m_menuBars);
 }
 
-void frmMDI::buildStatusBar()
-{
+void frmMDI::buildStatusBar() {
     auto* StatusBarPic = new QWidget(centralWidget());
     StatusBarPic->setObjectName(QStringLiteral("StatusBarPic"));
     StatusBarPic->setFixedHeight(Twips::toPixelsY(285));
@@ -141,8 +128,7 @@ void frmMDI::buildStatusBar()
     centralWidget()->layout()->addWidget(StatusBarPic);
 }
 
-void frmMDI::restorePlacement()
-{
+void frmMDI::restorePlacement() {
     const Placement stored = m_services.settings.ReadPlacement(MainFormKey);
     const QSize screen = Twips::screenSizeTwips();
     if (!stored.top.isEmpty() && PlacementFitsScreen(stored, screen.width(), screen.height())) {
@@ -159,26 +145,25 @@ void frmMDI::restorePlacement()
          Twips::toPixelsY((screen.height() - height) / 2));
 }
 
-void frmMDI::storePlacement()
-{
+void frmMDI::storePlacement() {
     if (isMinimized() || isMaximized() || isFullScreen())
         return;
-    m_services.settings.WritePlacement(
-        MainFormKey, {QString::number(Twips::fromPixelsY(y())), QString::number(Twips::fromPixelsX(x())),
-                      QString::number(Twips::fromPixelsY(height())),
-                      QString::number(Twips::fromPixelsX(width()))});
+    m_services.settings.WritePlacement(MainFormKey, {QString::number(Twips::fromPixelsY(y())),
+                                                     QString::number(Twips::fromPixelsX(x())),
+                                                     QString::number(Twips::fromPixelsY(height())),
+                                                     QString::number(Twips::fromPixelsX(width()))});
 }
 
-frmNotePad* frmMDI::ActiveDocument() const
-{
+frmNotePad* frmMDI::ActiveDocument() const {
     QMdiSubWindow* frame = m_mdiArea->currentSubWindow();
     return frame ? qobject_cast<frmNotePad*>(frame->widget()) : nullptr;
 }
 
-frmNotePad* frmMDI::document(int slot) const { return m_windows.value(slot); }
+frmNotePad* frmMDI::document(int slot) const {
+    return m_windows.value(slot);
+}
 
-QList<frmNotePad*> frmMDI::openDocuments() const
-{
+QList<frmNotePad*> frmMDI::openDocuments() const {
     QList<frmNotePad*> open;
     for (int slot : m_documents.openSlots()) {
         if (frmNotePad* window = m_windows.value(slot))
@@ -187,17 +172,16 @@ QList<frmNotePad*> frmMDI::openDocuments() const
     return open;
 }
 
-frmNotePad* frmMDI::createDocumentWindow()
-{
+frmNotePad* frmMDI::createDocumentWindow() {
     const int slot = m_documents.FindFreeSlot();
     auto* window = new frmNotePad(*this, m_services, slot);
     m_windows[slot] = window;
-    connect(window, &frmNotePad::closed, this, [this](int closedSlot) { documentClosed(closedSlot); });
+    connect(window, &frmNotePad::closed, this,
+            [this](int closedSlot) { documentClosed(closedSlot); });
     return window;
 }
 
-QMdiSubWindow* frmMDI::addDocumentWindow(frmNotePad* window)
-{
+QMdiSubWindow* frmMDI::addDocumentWindow(frmNotePad* window) {
     QMdiSubWindow* frame = m_mdiArea->addSubWindow(window);
     const QSize area = m_mdiArea->viewport()->size();
     frame->resize(qMax(area.width() * 2 / 3, 400), qMax(area.height() * 2 / 3, 300));
@@ -206,8 +190,7 @@ QMdiSubWindow* frmMDI::addDocumentWindow(frmNotePad* window)
     return frame;
 }
 
-void frmMDI::placeNewWindow(int slot, QMdiSubWindow* frame)
-{
+void frmMDI::placeNewWindow(int slot, QMdiSubWindow* frame) {
     if (frame->isMinimized() || frame->isMaximized())
         return;
     QPoint previous;
@@ -219,8 +202,7 @@ void frmMDI::placeNewWindow(int slot, QMdiSubWindow* frame)
     frame->move(Twips::toPixelsX(twips.x()), Twips::toPixelsY(twips.y()));
 }
 
-frmNotePad* frmMDI::NewDocument()
-{
+frmNotePad* frmMDI::NewDocument() {
     frmNotePad* window = createDocumentWindow();
     const QString userName =
         m_services.settings.ReadSetting(SettingsKeys::Product, QStringLiteral("UserName"));
@@ -234,46 +216,39 @@ frmNotePad* frmMDI::NewDocument()
     return window;
 }
 
-void frmMDI::NewDocumentCommand()
-{
+void frmMDI::NewDocumentCommand() {
     NewDocument();
     RefreshRecentMenus();
 }
 
-void frmMDI::ShowToolbarRows()
-{
+void frmMDI::ShowToolbarRows() {
     // The toolbar's document buttons come back with the first document.
     m_toolbarRowsHidden = false;
 }
 
-void frmMDI::DocumentChanged(int slot)
-{
+void frmMDI::DocumentChanged(int slot) {
     if (!m_documents.isOpen(slot))
         return;
     m_documents.state(slot).Modified = true;
     updateModifiedIndicator();
 }
 
-void frmMDI::updateModifiedIndicator()
-{
+void frmMDI::updateModifiedIndicator() {
     const frmNotePad* active = ActiveDocument();
     const bool modified = active && m_documents.state(active->Tag()).Modified;
     m_updateStatus->setText(modified ? QStringLiteral("変更") : QString());
 }
 
-void frmMDI::activeDocumentChanged()
-{
+void frmMDI::activeDocumentChanged() {
     showMenuBarOf(ActiveDocument());
     updateModifiedIndicator();
 }
 
-QMenuBar* frmMDI::currentMenuBar() const
-{
+QMenuBar* frmMDI::currentMenuBar() const {
     return qobject_cast<QMenuBar*>(m_menuBars->currentWidget());
 }
 
-void frmMDI::showMenuBarOf(frmNotePad* document)
-{
+void frmMDI::showMenuBarOf(frmNotePad* document) {
     QMenuBar* wanted = document ? document->menuBar() : m_ownMenuBar;
     if (!wanted)
         return;
@@ -282,8 +257,7 @@ void frmMDI::showMenuBarOf(frmNotePad* document)
     m_menuBars->setCurrentWidget(wanted);
 }
 
-void frmMDI::documentClosed(int slot)
-{
+void frmMDI::documentClosed(int slot) {
     m_documents.markClosed(slot);
     if (frmNotePad* window = m_windows.value(slot); window && currentMenuBar() == window->menuBar())
         showMenuBarOf(nullptr);
@@ -296,14 +270,12 @@ void frmMDI::documentClosed(int slot)
     RefreshRecentMenus();
 }
 
-void frmMDI::RebuildUserTagMenus()
-{
+void frmMDI::RebuildUserTagMenus() {
     for (frmNotePad* window : openDocuments())
         window->markupMenus()->RebuildUserTagItems();
 }
 
-frmNotePad* frmMDI::OpenFileInWindow(const QString& path)
-{
+frmNotePad* frmMDI::OpenFileInWindow(const QString& path) {
     std::optional<LoadedPage> page = m_files.ReadPage(this, path);
     if (!page)
         return nullptr;
@@ -319,8 +291,7 @@ frmNotePad* frmMDI::OpenFileInWindow(const QString& path)
     return window;
 }
 
-void frmMDI::OpenWithDialog(QWidget* owner)
-{
+void frmMDI::OpenWithDialog(QWidget* owner) {
     const QString path = m_files.OpenDialog(owner);
     if (path.isEmpty())
         return;
@@ -329,13 +300,11 @@ void frmMDI::OpenWithDialog(QWidget* owner)
     ShowToolbarRows();
 }
 
-QString frmMDI::SaveAsDialog(QWidget* owner, const QString& proposedName)
-{
+QString frmMDI::SaveAsDialog(QWidget* owner, const QString& proposedName) {
     return m_files.SaveAsDialog(owner, proposedName);
 }
 
-bool frmMDI::SaveDocument(frmNotePad& window, const QString& path)
-{
+bool frmMDI::SaveDocument(frmNotePad& window, const QString& path) {
     DocumentFile file{path, window.file().format};
     if (!m_files.WritePage(&window, file, window.text()))
         return false;
@@ -345,20 +314,18 @@ bool frmMDI::SaveDocument(frmNotePad& window, const QString& path)
     return true;
 }
 
-void frmMDI::ToolbarSave()
-{
+void frmMDI::ToolbarSave() {
     frmNotePad* window = ActiveDocument();
     if (!window)
         return;
     QString path = window->file().path;
     if (window->isUntitled())
-        path = SaveAsDialog(this, QStringLiteral("無題.HTML"));
+        path = SaveAsDialog(this, UntitledSaveAsName);
     if (!path.isEmpty() && SaveDocument(*window, path))
         AddRecentFile(path);
 }
 
-void frmMDI::OpenDroppedFiles(const QStringList& paths)
-{
+void frmMDI::OpenDroppedFiles(const QStringList& paths) {
     for (const QString& path : paths) {
         if (!m_files.RefuseIfTooLarge(this, path, DocumentFiles::NamePath::Yes))
             break;
@@ -369,14 +336,12 @@ void frmMDI::OpenDroppedFiles(const QStringList& paths)
     activateWindow();
 }
 
-void frmMDI::dragEnterEvent(QDragEnterEvent* event)
-{
+void frmMDI::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void frmMDI::dropEvent(QDropEvent* event)
-{
+void frmMDI::dropEvent(QDropEvent* event) {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile())
@@ -386,14 +351,12 @@ void frmMDI::dropEvent(QDropEvent* event)
     OpenDroppedFiles(paths);
 }
 
-void frmMDI::AddRecentFile(const QString& path)
-{
+void frmMDI::AddRecentFile(const QString& path) {
     RecentFiles(m_services.settings).AddRecentFile(path);
     RefreshRecentMenus();
 }
 
-void frmMDI::RefreshRecentMenus()
-{
+void frmMDI::RefreshRecentMenus() {
     const QStringList entries = RecentFiles(m_services.settings).entries();
     if (entries.value(0).isEmpty())
         return;
@@ -402,8 +365,7 @@ void frmMDI::RefreshRecentMenus()
         window->recentFiles()->refresh(entries);
 }
 
-void frmMDI::OpenRecentFile(int entry)
-{
+void frmMDI::OpenRecentFile(int entry) {
     const QString path = RecentFiles(m_services.settings).entries().value(entry - 1);
     if (path.isEmpty())
         return;
@@ -414,10 +376,11 @@ void frmMDI::OpenRecentFile(int entry)
     RefreshRecentMenus();
 }
 
-void frmMDI::CascadeWindows() { m_mdiArea->cascadeSubWindows(); }
+void frmMDI::CascadeWindows() {
+    m_mdiArea->cascadeSubWindows();
+}
 
-void frmMDI::TileWindowsHorizontally()
-{
+void frmMDI::TileWindowsHorizontally() {
     // One above the other, each as wide as the area.
     QList<QMdiSubWindow*> frames;
     for (QMdiSubWindow* frame : m_mdiArea->subWindowList(QMdiArea::StackingOrder)) {
@@ -436,8 +399,7 @@ void frmMDI::TileWindowsHorizontally()
     }
 }
 
-void frmMDI::ArrangeIcons()
-{
+void frmMDI::ArrangeIcons() {
     // Minimised windows in a row along the bottom of the area.
     const QRect area = m_mdiArea->viewport()->rect();
     int left = 0;
@@ -449,8 +411,7 @@ void frmMDI::ArrangeIcons()
     }
 }
 
-void frmMDI::AttachWindowList(QMenu* windowMenu)
-{
+void frmMDI::AttachWindowList(QMenu* windowMenu) {
     // The open document windows are listed below the menu's own items.
     auto* separator = windowMenu->addSeparator();
     connect(windowMenu, &QMenu::aboutToShow, windowMenu, [this, windowMenu, separator] {
@@ -463,7 +424,8 @@ void frmMDI::AttachWindowList(QMenu* windowMenu)
         for (QMdiSubWindow* frame : frames) {
             QString caption = frame->windowTitle();
             caption.replace(u'&', QStringLiteral("&&"));
-            QAction* item = windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(caption));
+            QAction* item =
+                windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(caption));
             item->setCheckable(true);
             item->setChecked(frame == m_mdiArea->currentSubWindow());
             connect(item, &QAction::triggered, m_mdiArea,
@@ -475,22 +437,19 @@ void frmMDI::AttachWindowList(QMenu* windowMenu)
     });
 }
 
-void frmMDI::ShowAbout()
-{
+void frmMDI::ShowAbout() {
     frmAbout about(this);
     about.exec();
 }
 
-void frmMDI::ExitAtOnce()
-{
+void frmMDI::ExitAtOnce() {
     // The main window's own Exit is only reachable with no document open:
     // nothing to ask and the placement is not stored.
     m_exiting = true;
     close();
 }
 
-void frmMDI::closeEvent(QCloseEvent* event)
-{
+void frmMDI::closeEvent(QCloseEvent* event) {
     if (m_exiting) {
         event->accept();
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/appservices.h"
-#include "documents/documenttable.h"
 #include "documents/documentfiles.h"
+#include "documents/documenttable.h"
 #include "markup/usertagtable.h"
 
 #include <QMainWindow>

@@ -8,8 +8,7 @@
 namespace {
 
 // "SOFTWARE\KORVA\Recent Files" + "RecentFile1" -> "Recent Files/RecentFile1".
-QString settingsKey(const QString& keyPath, const QString& valueName)
-{
+QString settingsKey(const QString& keyPath, const QString& valueName) {
     QString group = keyPath;
     if (group.startsWith(SettingsKeys::Product, Qt::CaseInsensitive))
         group = group.mid(SettingsKeys::Product.size());
@@ -19,8 +18,7 @@ QString settingsKey(const QString& keyPath, const QString& valueName)
     return group.isEmpty() ? valueName : group + u'/' + valueName;
 }
 
-QString defaultIniFile()
-{
+QString defaultIniFile() {
     const QSettings probe(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("KORVA"),
                           QStringLiteral("Velmora"));
     return probe.fileName();
@@ -29,17 +27,12 @@ QString defaultIniFile()
 } // namespace
 
 SettingsStore::SettingsStore()
-    : m_file(defaultIniFile())
-{
-}
+    : m_file(defaultIniFile()) {}
 
 SettingsStore::SettingsStore(QString iniFile)
-    : m_file(std::move(iniFile))
-{
-}
+    : m_file(std::move(iniFile)) {}
 
-QString SettingsStore::ReadSetting(const QString& keyPath, const QString& valueName) const
-{
+QString SettingsStore::ReadSetting(const QString& keyPath, const QString& valueName) const {
     const QSettings settings(m_file, QSettings::IniFormat);
     const QVariant value = settings.value(settingsKey(keyPath, valueName));
     // A value that holds a comma may come back as a list from a hand-edited file.
@@ -49,8 +42,7 @@ QString SettingsStore::ReadSetting(const QString& keyPath, const QString& valueN
 }
 
 bool SettingsStore::WriteSetting(const QString& keyPath, const QString& valueName,
-                                 const QString& value)
-{
+                                 const QString& value) {
     QSettings settings(m_file, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return false;
@@ -62,15 +54,13 @@ bool SettingsStore::WriteSetting(const QString& keyPath, const QString& valueNam
     return settings.status() == QSettings::NoError;
 }
 
-Placement SettingsStore::ReadPlacement(const QString& windowKey) const
-{
+Placement SettingsStore::ReadPlacement(const QString& windowKey) const {
     const QString key = SettingsKeys::Product + u'\\' + windowKey;
     return {ReadSetting(key, QStringLiteral("Top")), ReadSetting(key, QStringLiteral("Left")),
             ReadSetting(key, QStringLiteral("Height")), ReadSetting(key, QStringLiteral("Width"))};
 }
 
-void SettingsStore::WritePlacement(const QString& windowKey, const Placement& placement)
-{
+void SettingsStore::WritePlacement(const QString& windowKey, const Placement& placement) {
     const QString key = SettingsKeys::Product + u'\\' + windowKey;
     WriteSetting(key, QStringLiteral("Top"), placement.top);
     WriteSetting(key, QStringLiteral("Left"), placement.left);
@@ -78,12 +68,11 @@ void SettingsStore::WritePlacement(const QString& windowKey, const Placement& pl
     WriteSetting(key, QStringLiteral("Width"), placement.width);
 }
 
-bool PlacementFitsScreen(const Placement& p, int screenWidthTwips, int screenHeightTwips)
-{
+bool PlacementFitsScreen(const Placement& p, int screenWidthTwips, int screenHeightTwips) {
     const double top = LeadingNumber(p.top);
     const double left = LeadingNumber(p.left);
     const double height = LeadingNumber(p.height);
     const double width = LeadingNumber(p.width);
-    return !(top < 0 || top + height > screenHeightTwips || left < 0
-             || left + width > screenWidthTwips);
+    return !(top < 0 || top + height > screenHeightTwips || left < 0 ||
+             left + width > screenWidthTwips);
 }

@@ -12,8 +12,7 @@ private Q_SLOTS:
     void boxShowsTheText();
 };
 
-void tst_About::versionLine_data()
-{
+void tst_About::versionLine_data() {
     QTest::addColumn<int>("major");
     QTest::addColumn<int>("minor");
     QTest::addColumn<int>("revision");
@@ -22,8 +21,7 @@ void tst_About::versionLine_data()
     QTest::newRow("no padding") << 2 << 15 << 307 << "V-2.15 [Build:307]";
 }
 
-void tst_About::versionLine()
-{
+void tst_About::versionLine() {
     QFETCH(int, major);
     QFETCH(int, minor);
     QFETCH(int, revision);
@@ -36,8 +34,7 @@ void tst_About::versionLine()
     QVERIFY(lines[4].startsWith(QStringLiteral("URL : ")));
 }
 
-void tst_About::boxShowsTheText()
-{
+void tst_About::boxShowsTheText() {
     frmAbout box;
     QCOMPARE(box.windowTitle(), QStringLiteral("Velmoraについて"));
     auto* label = box.findChild<QLabel*>(QStringLiteral("AboutApplcation"));

@@ -12,8 +12,7 @@ private Q_SLOTS:
     void wholeNumber();
 };
 
-void tst_LeadingNumber::leadingNumber_data()
-{
+void tst_LeadingNumber::leadingNumber_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");
     QTest::newRow("digits") << "1200" << 1200.0;
@@ -31,15 +30,13 @@ void tst_LeadingNumber::leadingNumber_data()
     QTest::newRow("leading point") << ".5" << 0.5;
 }
 
-void tst_LeadingNumber::leadingNumber()
-{
+void tst_LeadingNumber::leadingNumber() {
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(LeadingNumber(text), value);
 }
 
-void tst_LeadingNumber::roundHalfEven_data()
-{
+void tst_LeadingNumber::roundHalfEven_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<qint64>("rounded");
     QTest::newRow("2.5") << 2.5 << qint64(2);
@@ -49,15 +46,13 @@ void tst_LeadingNumber::roundHalfEven_data()
     QTest::newRow("0.4") << 0.4 << qint64(0);
 }
 
-void tst_LeadingNumber::roundHalfEven()
-{
+void tst_LeadingNumber::roundHalfEven() {
     QFETCH(double, value);
     QFETCH(qint64, rounded);
     QCOMPARE(RoundHalfEven(value), rounded);
 }
 
-void tst_LeadingNumber::wholeNumber()
-{
+void tst_LeadingNumber::wholeNumber() {
     QCOMPARE(WholeNumber(QStringLiteral(" 2 ")), std::optional<double>(2.0));
     QCOMPARE(WholeNumber(QStringLiteral("2x")), std::nullopt);
     QCOMPARE(WholeNumber(QString()), std::nullopt);

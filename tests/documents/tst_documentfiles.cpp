@@ -12,20 +12,20 @@ using Answer = MessageBoxes::Answer;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeAll(const QString& path, const QByteArray& bytes)
-{
+void writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-QString fixture(const char* name) { return QStringLiteral(VELMORA_TEST_DATA "/") + QString::fromLatin1(name); }
+QString fixture(const char* name) {
+    return QStringLiteral(VELMORA_TEST_DATA "/") + QString::fromLatin1(name);
+}
 
 } // namespace
 
@@ -51,16 +51,14 @@ private:
     std::unique_ptr<frmMDI> mdi;
 };
 
-void tst_DocumentFiles::init()
-{
+void tst_DocumentFiles::init() {
     mdi.reset();
     t = std::make_unique<TestServices>();
     mdi = std::make_unique<frmMDI>(t->services);
     mdi->Load();
 }
 
-void tst_DocumentFiles::unchangedPagesSaveByteForByte_data()
-{
+void tst_DocumentFiles::unchangedPagesSaveByteForByte_data() {
     QTest::addColumn<QString>("name");
     // A page that does not end with a line end gets one, in its own style.
     QTest::addColumn<QByteArray>("appended");
@@ -71,8 +69,7 @@ void tst_DocumentFiles::unchangedPagesSaveByteForByte_data()
     QTest::newRow("invalid bytes") << "invalid-bytes.html" << QByteArray("\r\n");
 }
 
-void tst_DocumentFiles::unchangedPagesSaveByteForByte()
-{
+void tst_DocumentFiles::unchangedPagesSaveByteForByte() {
     QFETCH(QString, name);
     QFETCH(QByteArray, appended);
     const QString copy = t->path(name);
@@ -85,16 +82,14 @@ void tst_DocumentFiles::unchangedPagesSaveByteForByte()
     QCOMPARE(readAll(copy), readAll(fixture(name.toLatin1())) + appended);
 }
 
-void tst_DocumentFiles::sizeLimitInTheOpenDialog_data()
-{
+void tst_DocumentFiles::sizeLimitInTheOpenDialog_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("opens");
     QTest::newRow("65000") << 65000 << true;
     QTest::newRow("65001") << 65001 << false;
 }
 
-void tst_DocumentFiles::sizeLimitInTheOpenDialog()
-{
+void tst_DocumentFiles::sizeLimitInTheOpenDialog() {
     QFETCH(int, size);
     QFETCH(bool, opens);
     const QString path = t->path(QStringLiteral("size.html"));
@@ -104,13 +99,13 @@ void tst_DocumentFiles::sizeLimitInTheOpenDialog()
     QCOMPARE(mdi->openDocuments().size(), opens ? 2 : 1);
     if (!opens) {
         QCOMPARE(t->messages.shown.size(), 1);
-        QCOMPARE(t->messages.shown[0].text, QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。"));
+        QCOMPARE(t->messages.shown[0].text,
+                 QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。"));
         QCOMPARE(t->messages.shown[0].title, QStringLiteral("ﾌｧｲﾙｵｰﾌﾟﾝ"));
     }
 }
 
-void tst_DocumentFiles::openingThroughTheDialog()
-{
+void tst_DocumentFiles::openingThroughTheDialog() {
     const QString folder = t->path(QStringLiteral("site"));
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/index.html");
@@ -121,7 +116,8 @@ void tst_DocumentFiles::openingThroughTheDialog()
     frmNotePad* window = mdi->ActiveDocument();
     QCOMPARE(window->windowTitle(), QStringLiteral("index.html"));
     QVERIFY(!mdi->documents().state(window->Tag()).Modified);
-    QCOMPARE(t->settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1")), path);
+    QCOMPARE(t->settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1")),
+             path);
     QCOMPARE(QDir::currentPath(), folder);
     const auto& request = t->dialogs.openRequests.first();
     QCOMPARE(request.title, QStringLiteral("ﾌｧｲﾙを選んで下さい。"));
@@ -136,11 +132,11 @@ void tst_DocumentFiles::openingThroughTheDialog()
     QVERIFY(item->isVisible());
 }
 
-void tst_DocumentFiles::unreadableAndBinaryFilesOpenNoWindow()
-{
+void tst_DocumentFiles::unreadableAndBinaryFilesOpenNoWindow() {
     const QString missing = t->path(QStringLiteral("missing.html"));
     QVERIFY(!mdi->OpenFileInWindow(missing));
-    QCOMPARE(t->messages.shown.last().text, QStringLiteral("ﾌｧｲﾙを開くことができません。: ") + missing);
+    QCOMPARE(t->messages.shown.last().text,
+             QStringLiteral("ﾌｧｲﾙを開くことができません。: ") + missing);
     QCOMPARE(t->messages.shown.last().title, QStringLiteral("ﾌｧｲﾙｵｰﾌﾟﾝ"));
 
     const QString binary = t->path(QStringLiteral("binary.html"));
@@ -150,8 +146,7 @@ void tst_DocumentFiles::unreadableAndBinaryFilesOpenNoWindow()
     QCOMPARE(mdi->openDocuments().size(), 1);
 }
 
-void tst_DocumentFiles::saveAddsTheLineEndOnlyWhenMissing()
-{
+void tst_DocumentFiles::saveAddsTheLineEndOnlyWhenMissing() {
     frmNotePad* window = mdi->ActiveDocument();
     const QString path = t->path(QStringLiteral("abc.html"));
     window->setText(QStringLiteral("abc"));
@@ -168,8 +163,7 @@ void tst_DocumentFiles::saveAddsTheLineEndOnlyWhenMissing()
     QCOMPARE(t->dialogs.saveRequests.size(), 1);
 }
 
-void tst_DocumentFiles::saveGoesToTheDocumentsOwnFile()
-{
+void tst_DocumentFiles::saveGoesToTheDocumentsOwnFile() {
     const QString folder = t->path(QStringLiteral("a"));
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/page.html");
@@ -188,8 +182,7 @@ void tst_DocumentFiles::saveGoesToTheDocumentsOwnFile()
     QCOMPARE(t->dialogs.saveRequests.last().proposedName, path);
 }
 
-void tst_DocumentFiles::failedSaveKeepsTheDocumentModified()
-{
+void tst_DocumentFiles::failedSaveKeepsTheDocumentModified() {
     frmNotePad* window = mdi->ActiveDocument();
     window->Text1()->insertPlainText(QStringLiteral("x"));
     const QString impossible = t->path(QStringLiteral("no-such-folder/page.html"));
@@ -199,11 +192,11 @@ void tst_DocumentFiles::failedSaveKeepsTheDocumentModified()
     QCOMPARE(t->messages.shown[0].icon, MessageBoxes::Icon::Exclamation);
     QCOMPARE(window->windowTitle(), QStringLiteral("無題:1"));
     QVERIFY(mdi->documents().state(1).Modified);
-    QCOMPARE(mdi->findChild<QLabel*>(QStringLiteral("UpdateStatus"))->text(), QStringLiteral("変更"));
+    QCOMPARE(mdi->findChild<QLabel*>(QStringLiteral("UpdateStatus"))->text(),
+             QStringLiteral("変更"));
 }
 
-void tst_DocumentFiles::unencodableCharacterOffersUtf8()
-{
+void tst_DocumentFiles::unencodableCharacterOffersUtf8() {
     const QString path = t->path(QStringLiteral("emoji.html"));
     writeAll(path, "old\r\n");
     frmNotePad* window = mdi->OpenFileInWindow(path);
@@ -220,8 +213,7 @@ void tst_DocumentFiles::unencodableCharacterOffersUtf8()
     QCOMPARE(readAll(path), QStringLiteral("あ😀\r\n").toUtf8());
 }
 
-void tst_DocumentFiles::recentFilesAfterOpeningFiveFiles()
-{
+void tst_DocumentFiles::recentFilesAfterOpeningFiveFiles() {
     QStringList paths;
     for (const char* name : {"A.html", "B.html", "C.html", "D.html", "E.html"}) {
         paths.append(t->path(QString::fromLatin1(name)));
@@ -230,7 +222,8 @@ void tst_DocumentFiles::recentFilesAfterOpeningFiveFiles()
         mdi->OpenWithDialog(mdi.get());
     }
     const auto entry = [&](int k) {
-        return t->settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile%1").arg(k));
+        return t->settings.ReadSetting(SettingsKeys::RecentFiles,
+                                       QStringLiteral("RecentFile%1").arg(k));
     };
     QCOMPARE((QStringList{entry(1), entry(2), entry(3), entry(4)}),
              (QStringList{paths[4], paths[3], paths[2], paths[1]}));
@@ -242,20 +235,23 @@ void tst_DocumentFiles::recentFilesAfterOpeningFiveFiles()
 
     // Choosing an entry opens it.
     const int before = mdi->openDocuments().size();
-    mdi->ActiveDocument()->menuBar()->findChild<QAction*>(QStringLiteral("mnuRecentFile2"))->trigger();
+    mdi->ActiveDocument()
+        ->menuBar()
+        ->findChild<QAction*>(QStringLiteral("mnuRecentFile2"))
+        ->trigger();
     QCOMPARE(mdi->openDocuments().size(), before + 1);
     QCOMPARE(mdi->ActiveDocument()->file().path, paths[3]);
 }
 
-void tst_DocumentFiles::recentEntryOverTheLimitIsRefused()
-{
+void tst_DocumentFiles::recentEntryOverTheLimitIsRefused() {
     const QString path = t->path(QStringLiteral("grown.html"));
     writeAll(path, QByteArray(65001, 'a'));
     t->settings.WriteSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1"), path);
     mdi->RefreshRecentMenus();
     mdi->OpenRecentFile(1);
     QCOMPARE(mdi->openDocuments().size(), 1);
-    QCOMPARE(t->messages.shown.last().text, QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。"));
+    QCOMPARE(t->messages.shown.last().text,
+             QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。"));
 }
 
 QTEST_MAIN(tst_DocumentFiles)

@@ -14,8 +14,7 @@ private Q_SLOTS:
     void skeletonEndsEveryLineWithCrLf();
 };
 
-void tst_DocumentTable::slotsAreReusedLowestFirst()
-{
+void tst_DocumentTable::slotsAreReusedLowestFirst() {
     DocumentTable table;
     QVERIFY(!table.AnyDocumentOpen());
     QCOMPARE(table.FindFreeSlot(), 1);
@@ -34,16 +33,13 @@ void tst_DocumentTable::slotsAreReusedLowestFirst()
     QCOMPARE(table.slotCount(), 3);
 }
 
-void tst_DocumentTable::cascadePositions_data()
-{
+void tst_DocumentTable::cascadePositions_data() {
     QTest::addColumn<QList<int>>("offsets");
     // Each slot after the one before it, starting again at slots 5 and 10.
-    QTest::newRow("slots 1-11")
-        << QList<int>{0, 330, 660, 990, 0, 330, 660, 990, 1320, 0, 330};
+    QTest::newRow("slots 1-11") << QList<int>{0, 330, 660, 990, 0, 330, 660, 990, 1320, 0, 330};
 }
 
-void tst_DocumentTable::cascadePositions()
-{
+void tst_DocumentTable::cascadePositions() {
     QFETCH(QList<int>, offsets);
     QPoint previous;
     for (int slot = 1; slot <= offsets.size(); ++slot) {
@@ -52,24 +48,24 @@ void tst_DocumentTable::cascadePositions()
     }
 }
 
-void tst_DocumentTable::titleLine_data()
-{
+void tst_DocumentTable::titleLine_data() {
     QTest::addColumn<QString>("userName");
     QTest::addColumn<QString>("line");
-    QTest::newRow("name") << "ABC" << "<TITLE>ABCのホームページ</TITLE>";
-    QTest::newRow("empty") << "" << "<TITLE>ここにタイトル</TITLE>";
-    QTest::newRow("not registered") << "登録されていません。" << "<TITLE>ここにタイトル</TITLE>";
+    QTest::newRow("name") << "ABC"
+                          << "<TITLE>ABCのホームページ</TITLE>";
+    QTest::newRow("empty") << ""
+                           << "<TITLE>ここにタイトル</TITLE>";
+    QTest::newRow("not registered") << "登録されていません。"
+                                    << "<TITLE>ここにタイトル</TITLE>";
 }
 
-void tst_DocumentTable::titleLine()
-{
+void tst_DocumentTable::titleLine() {
     QFETCH(QString, userName);
     QFETCH(QString, line);
     QCOMPARE(TitleLine(userName), line);
 }
 
-void tst_DocumentTable::skeletonEndsEveryLineWithCrLf()
-{
+void tst_DocumentTable::skeletonEndsEveryLineWithCrLf() {
     QCOMPARE(SkeletonText(QStringLiteral("ABC")),
              QStringLiteral("<HTML>\r\n<HEAD>\r\n<TITLE>ABCのホームページ</TITLE>\r\n</HEAD>\r\n"
                             "<BODY>\r\n<!-- ここから本文を書く -->\r\n\r\n</BODY>\r\n</HTML>\r\n"));

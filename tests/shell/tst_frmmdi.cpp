@@ -1,7 +1,7 @@
 #include "dialogs/ccommondlg.h"
 #include "documents/frmnotepad.h"
-#include "shell/frmmdi.h"
 #include "modaldriver.h"
+#include "shell/frmmdi.h"
 #include "testservices.h"
 
 #include <QAbstractButton>
@@ -18,32 +18,27 @@ using Answer = MessageBoxes::Answer;
 
 namespace {
 
-QString statusText(const frmMDI& mdi)
-{
+QString statusText(const frmMDI& mdi) {
     return mdi.findChild<QLabel*>(QStringLiteral("UpdateStatus"))->text();
 }
 
-void typeInto(frmNotePad* window, const QString& text)
-{
+void typeInto(frmNotePad* window, const QString& text) {
     window->Text1()->moveCursor(QTextCursor::End);
     window->Text1()->insertPlainText(text);
 }
 
-QAction* action(QWidget* owner, const char* name)
-{
+QAction* action(QWidget* owner, const char* name) {
     return owner->findChild<QAction*>(QString::fromLatin1(name));
 }
 
-QStringList captions(const frmMDI& mdi)
-{
+QStringList captions(const frmMDI& mdi) {
     QStringList list;
     for (frmNotePad* window : mdi.openDocuments())
         list.append(window->windowTitle());
     return list;
 }
 
-void writeFile(const QString& path, qint64 size)
-{
+void writeFile(const QString& path, qint64 size) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(size, 'a'));
@@ -69,8 +64,7 @@ private Q_SLOTS:
     void documentMenusReachTheirDialogs();
 };
 
-void tst_frmMDI::startsWithOneUntitledDocumentCentred()
-{
+void tst_frmMDI::startsWithOneUntitledDocumentCentred() {
     TestServices t;
     frmMDI mdi(t.services);
     mdi.Load();
@@ -94,18 +88,19 @@ void tst_frmMDI::startsWithOneUntitledDocumentCentred()
     QVERIFY(mdi.toolbarRowsHidden());
 }
 
-void tst_frmMDI::restoresAStoredPlacementThatFits_data()
-{
+void tst_frmMDI::restoresAStoredPlacementThatFits_data() {
     QTest::addColumn<QString>("top");
     QTest::addColumn<QString>("left");
     QTest::addColumn<bool>("restored");
-    QTest::newRow("fits") << "300" << "450" << true;
-    QTest::newRow("left -10") << "300" << "-10" << false;
-    QTest::newRow("empty top") << "" << "450" << false;
+    QTest::newRow("fits") << "300"
+                          << "450" << true;
+    QTest::newRow("left -10") << "300"
+                              << "-10" << false;
+    QTest::newRow("empty top") << ""
+                               << "450" << false;
 }
 
-void tst_frmMDI::restoresAStoredPlacementThatFits()
-{
+void tst_frmMDI::restoresAStoredPlacementThatFits() {
     QFETCH(QString, top);
     QFETCH(QString, left);
     QFETCH(bool, restored);
@@ -120,8 +115,7 @@ void tst_frmMDI::restoresAStoredPlacementThatFits()
     }
 }
 
-void tst_frmMDI::slotsAndCaptionsAreReusedAndCascaded()
-{
+void tst_frmMDI::slotsAndCaptionsAreReusedAndCascaded() {
     TestServices t;
     frmMDI mdi(t.services);
     mdi.Load();
@@ -145,18 +139,17 @@ void tst_frmMDI::slotsAndCaptionsAreReusedAndCascaded()
     QCOMPARE(mdi.NewDocument()->windowTitle(), QStringLiteral("無題:1"));
 }
 
-void tst_frmMDI::titleLineFollowsTheStoredName()
-{
+void tst_frmMDI::titleLineFollowsTheStoredName() {
     TestServices t;
-    t.settings.WriteSetting(SettingsKeys::Product, QStringLiteral("UserName"), QStringLiteral("ABC"));
+    t.settings.WriteSetting(SettingsKeys::Product, QStringLiteral("UserName"),
+                            QStringLiteral("ABC"));
     frmMDI mdi(t.services);
     mdi.Load();
     QVERIFY(mdi.document(1)->text().contains(QStringLiteral("<TITLE>ABCのホームページ</TITLE>\n")));
     QVERIFY(mdi.document(1)->text().endsWith(QStringLiteral("</HTML>\n")));
 }
 
-void tst_frmMDI::modifiedFlagFollowsTheActiveDocument()
-{
+void tst_frmMDI::modifiedFlagFollowsTheActiveDocument() {
     TestServices t;
     frmMDI mdi(t.services);
     mdi.Load();
@@ -171,8 +164,7 @@ void tst_frmMDI::modifiedFlagFollowsTheActiveDocument()
     QCOMPARE(statusText(mdi), QString());
 }
 
-void tst_frmMDI::closePromptAnswers_data()
-{
+void tst_frmMDI::closePromptAnswers_data() {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("saveChosen");
     QTest::addColumn<bool>("staysOpen");
@@ -184,8 +176,7 @@ void tst_frmMDI::closePromptAnswers_data()
     QTest::newRow("yes, dialog cancelled") << Answer::Yes << false << true << false;
 }
 
-void tst_frmMDI::closePromptAnswers()
-{
+void tst_frmMDI::closePromptAnswers() {
     QFETCH(Answer, answer);
     QFETCH(bool, saveChosen);
     QFETCH(bool, staysOpen);
@@ -204,7 +195,8 @@ void tst_frmMDI::closePromptAnswers()
 
     QCOMPARE(t.messages.shown.size(), 1);
     const auto& box = t.messages.shown.first();
-    QCOMPARE(box.text, QStringLiteral("[無題:2]\r\nこのﾌｧｲﾙには変更があります。\r\n保存しますか ?"));
+    QCOMPARE(box.text,
+             QStringLiteral("[無題:2]\r\nこのﾌｧｲﾙには変更があります。\r\n保存しますか ?"));
     QCOMPARE(box.title, QStringLiteral("Velmora"));
     QCOMPARE(box.icon, MessageBoxes::Icon::Question);
     QCOMPARE(box.buttons, MessageBoxes::Buttons::YesNoCancel);
@@ -216,8 +208,7 @@ void tst_frmMDI::closePromptAnswers()
         QVERIFY(mdi.documents().state(2).Modified);
 }
 
-void tst_frmMDI::programCloseStopsAtCancel()
-{
+void tst_frmMDI::programCloseStopsAtCancel() {
     TestServices t;
     frmMDI mdi(t.services);
     mdi.Load();
@@ -241,8 +232,7 @@ void tst_frmMDI::programCloseStopsAtCancel()
     QCOMPARE(t.settings.ReadSetting(SettingsKeys::MainForm, QStringLiteral("Top")), QString());
 }
 
-void tst_frmMDI::programCloseStoresPlacementOnlyInNormalState()
-{
+void tst_frmMDI::programCloseStoresPlacementOnlyInNormalState() {
     {
         TestServices t;
         frmMDI mdi(t.services);
@@ -251,7 +241,8 @@ void tst_frmMDI::programCloseStoresPlacementOnlyInNormalState()
         mdi.resize(640, 480);
         QVERIFY(mdi.close());
         QCOMPARE(t.settings.ReadPlacement(QStringLiteral("MainForm")).left, QStringLiteral("675"));
-        QCOMPARE(t.settings.ReadPlacement(QStringLiteral("MainForm")).width, QStringLiteral("9600"));
+        QCOMPARE(t.settings.ReadPlacement(QStringLiteral("MainForm")).width,
+                 QStringLiteral("9600"));
     }
     {
         TestServices t;
@@ -263,8 +254,7 @@ void tst_frmMDI::programCloseStoresPlacementOnlyInNormalState()
     }
 }
 
-void tst_frmMDI::dropOpensFilesInOrderAndStopsAtOversized()
-{
+void tst_frmMDI::dropOpensFilesInOrderAndStopsAtOversized() {
     TestServices t;
     frmMDI mdi(t.services);
     mdi.Load();
@@ -276,7 +266,8 @@ void tst_frmMDI::dropOpensFilesInOrderAndStopsAtOversized()
     writeFile(third, 10);
 
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(big), QUrl::fromLocalFile(third)});
+    mime.setUrls(
+        {QUrl::fromLocalFile(first), QUrl::fromLocalFile(big), QUrl::fromLocalFile(third)});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&mdi, &enter);
     QVERIFY(enter.isAccepted());
@@ -289,15 +280,15 @@ void tst_frmMDI::dropOpensFilesInOrderAndStopsAtOversized()
              QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。\r\n") + big);
     QCOMPARE(t.messages.shown[0].title, QStringLiteral("ﾌｧｲﾙｵｰﾌﾟﾝ"));
     QCOMPARE(t.messages.shown[0].icon, MessageBoxes::Icon::Exclamation);
-    QCOMPARE(t.settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1")), first);
+    QCOMPARE(t.settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1")),
+             first);
 
     // A later drop opens normally.
     mdi.OpenDroppedFiles({third});
     QCOMPARE(captions(mdi).last(), QStringLiteral("third.html"));
 }
 
-void tst_frmMDI::documentMenuBarReplacesTheMainOne()
-{
+void tst_frmMDI::documentMenuBarReplacesTheMainOne() {
     TestServices t;
     frmMDI mdi(t.services);
     mdi.Load();
@@ -318,8 +309,7 @@ void tst_frmMDI::documentMenuBarReplacesTheMainOne()
     QCOMPARE(t.settings.ReadSetting(SettingsKeys::MainForm, QStringLiteral("Top")), QString());
 }
 
-void tst_frmMDI::documentMenusReachTheirDialogs()
-{
+void tst_frmMDI::documentMenusReachTheirDialogs() {
     TestServices t;
     t.settings.WriteSetting(SettingsKeys::UserTags, QStringLiteral("UBound"), QStringLiteral("1"));
     t.settings.WriteSetting(SettingsKeys::UserTags, QStringLiteral("UserTags1"),

@@ -19,26 +19,28 @@ private:
     QTemporaryDir m_dir;
 };
 
-void tst_SettingsStore::valuesRoundTrip_data()
-{
+void tst_SettingsStore::valuesRoundTrip_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
-    QTest::newRow("plain") << SettingsKeys::Product << "UserName" << "ABC";
-    QTest::newRow("empty") << SettingsKeys::Product << "EMailAddress" << "";
-    QTest::newRow("japanese") << SettingsKeys::Product << "UserName" << "山田太郎";
+    QTest::newRow("plain") << SettingsKeys::Product << "UserName"
+                           << "ABC";
+    QTest::newRow("empty") << SettingsKeys::Product << "EMailAddress"
+                           << "";
+    QTest::newRow("japanese") << SettingsKeys::Product << "UserName"
+                              << "山田太郎";
     QTest::newRow("group with space") << SettingsKeys::RecentFiles << "RecentFile1"
                                       << "/home/a b/index.html";
     QTest::newRow("tag with bar, comma, quote") << SettingsKeys::UserTags << "UserTags1"
                                                 << "<FONT SIZE=\"+1\", X=1;>|</FONT>";
     // Values of any length read back whole: a long path or tag is not lost.
-    QTest::newRow("300 characters") << SettingsKeys::RecentFiles << "RecentFile2"
-                                    << QString(300, u'あ');
-    QTest::newRow("backslashes") << SettingsKeys::Product << "Browser1" << "C:\\Program Files\\x.exe";
+    QTest::newRow("300 characters")
+        << SettingsKeys::RecentFiles << "RecentFile2" << QString(300, u'あ');
+    QTest::newRow("backslashes") << SettingsKeys::Product << "Browser1"
+                                 << "C:\\Program Files\\x.exe";
 }
 
-void tst_SettingsStore::valuesRoundTrip()
-{
+void tst_SettingsStore::valuesRoundTrip() {
     QFETCH(QString, key);
     QFETCH(QString, name);
     QFETCH(QString, value);
@@ -49,28 +51,28 @@ void tst_SettingsStore::valuesRoundTrip()
     QCOMPARE(SettingsStore(file).ReadSetting(key, name), value);
 }
 
-void tst_SettingsStore::absentReadsEmptyAndCreatesNothing()
-{
+void tst_SettingsStore::absentReadsEmptyAndCreatesNothing() {
     const QString file = m_dir.filePath(QStringLiteral("absent/Velmora.ini"));
     const SettingsStore store(file);
     QCOMPARE(store.ReadSetting(SettingsKeys::MainForm, QStringLiteral("Top")), QString());
     QVERIFY(!QFile::exists(file));
 }
 
-void tst_SettingsStore::failedWriteReturnsFalseAndKeepsValue()
-{
+void tst_SettingsStore::failedWriteReturnsFalseAndKeepsValue() {
     if (geteuid() == 0)
         QSKIP("root writes read-only files");
     const QString file = m_dir.filePath(QStringLiteral("readonly.ini"));
     SettingsStore store(file);
-    QVERIFY(store.WriteSetting(SettingsKeys::Product, QStringLiteral("UserName"), QStringLiteral("A")));
+    QVERIFY(
+        store.WriteSetting(SettingsKeys::Product, QStringLiteral("UserName"), QStringLiteral("A")));
     QFile::setPermissions(file, QFileDevice::ReadOwner);
-    QVERIFY(!store.WriteSetting(SettingsKeys::Product, QStringLiteral("UserName"), QStringLiteral("B")));
-    QCOMPARE(store.ReadSetting(SettingsKeys::Product, QStringLiteral("UserName")), QStringLiteral("A"));
+    QVERIFY(!store.WriteSetting(SettingsKeys::Product, QStringLiteral("UserName"),
+                                QStringLiteral("B")));
+    QCOMPARE(store.ReadSetting(SettingsKeys::Product, QStringLiteral("UserName")),
+             QStringLiteral("A"));
 }
 
-void tst_SettingsStore::placementRoundTrip()
-{
+void tst_SettingsStore::placementRoundTrip() {
     SettingsStore store(m_dir.filePath(QStringLiteral("placement.ini")));
     store.WritePlacement(QStringLiteral("MainForm"), {"120", "-45", "9000", "12000.5"});
     const Placement read = store.ReadPlacement(QStringLiteral("MainForm"));
@@ -82,25 +84,44 @@ void tst_SettingsStore::placementRoundTrip()
              QStringLiteral("12000.5"));
 }
 
-void tst_SettingsStore::placementFitsScreen_data()
-{
+void tst_SettingsStore::placementFitsScreen_data() {
     QTest::addColumn<QString>("top");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("width");
     QTest::addColumn<bool>("fits");
     // The screen is 15360 x 11520 twips (1024 x 768 at 15 twips per pixel).
-    QTest::newRow("whole screen") << "0" << "0" << "11520" << "15360" << true;
-    QTest::newRow("one twip too wide") << "0" << "0" << "11520" << "15361" << false;
-    QTest::newRow("one twip too high") << "0" << "0" << "11521" << "15360" << false;
-    QTest::newRow("top -1") << "-1" << "0" << "100" << "100" << false;
-    QTest::newRow("left -10") << "0" << "-10" << "100" << "100" << false;
-    QTest::newRow("all empty") << "" << "" << "" << "" << true;
-    QTest::newRow("text read as number") << "10abc" << "x" << "100" << "100" << true;
+    QTest::newRow("whole screen") << "0"
+                                  << "0"
+                                  << "11520"
+                                  << "15360" << true;
+    QTest::newRow("one twip too wide") << "0"
+                                       << "0"
+                                       << "11520"
+                                       << "15361" << false;
+    QTest::newRow("one twip too high") << "0"
+                                       << "0"
+                                       << "11521"
+                                       << "15360" << false;
+    QTest::newRow("top -1") << "-1"
+                            << "0"
+                            << "100"
+                            << "100" << false;
+    QTest::newRow("left -10") << "0"
+                              << "-10"
+                              << "100"
+                              << "100" << false;
+    QTest::newRow("all empty") << ""
+                               << ""
+                               << ""
+                               << "" << true;
+    QTest::newRow("text read as number") << "10abc"
+                                         << "x"
+                                         << "100"
+                                         << "100" << true;
 }
 
-void tst_SettingsStore::placementFitsScreen()
-{
+void tst_SettingsStore::placementFitsScreen() {
     QFETCH(QString, top);
     QFETCH(QString, left);
     QFETCH(QString, height);

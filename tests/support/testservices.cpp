@@ -1,8 +1,7 @@
 #include "testservices.h"
 
-MessageBoxes::Answer ScriptedMessageBoxes::show(QWidget*, const QString& text,
-                                                const QString& title, Icon icon, Buttons buttons)
-{
+MessageBoxes::Answer ScriptedMessageBoxes::show(QWidget*, const QString& text, const QString& title,
+                                                Icon icon, Buttons buttons) {
     const Shown box{text, title, icon, buttons};
     shown.append(box);
     if (onShow)
@@ -13,23 +12,20 @@ MessageBoxes::Answer ScriptedMessageBoxes::show(QWidget*, const QString& text,
 }
 
 CommonDialogBackend::FileResult ScriptedDialogBackend::getOpenFileName(QWidget*,
-                                                                       const FileRequest& request)
-{
+                                                                       const FileRequest& request) {
     openRequests.append(request);
     return openResults.isEmpty() ? FileResult{} : openResults.dequeue();
 }
 
 CommonDialogBackend::FileResult ScriptedDialogBackend::getSaveFileName(QWidget*,
-                                                                       const FileRequest& request)
-{
+                                                                       const FileRequest& request) {
     saveRequests.append(request);
     return saveResults.isEmpty() ? FileResult{} : saveResults.dequeue();
 }
 
 CommonDialogBackend::ColorResult
 ScriptedDialogBackend::chooseColor(QWidget*, quint32 initial,
-                                   const std::array<quint32, 16>& customColors, quint32)
-{
+                                   const std::array<quint32, 16>& customColors, quint32) {
     colorInitials.append(initial);
     colorCustomColorsOffered.append(customColors);
     if (colorResults.isEmpty()) {
@@ -40,27 +36,21 @@ ScriptedDialogBackend::chooseColor(QWidget*, quint32 initial,
     return colorResults.dequeue();
 }
 
-CommonDialogBackend::FontResult ScriptedDialogBackend::chooseFont(QWidget*,
-                                                                  const FontChoice& initial,
-                                                                  quint32, int, int)
-{
+CommonDialogBackend::FontResult
+ScriptedDialogBackend::chooseFont(QWidget*, const FontChoice& initial, quint32, int, int) {
     fontInitials.append(initial);
     return fontResults.isEmpty() ? FontResult{} : fontResults.dequeue();
 }
 
-bool RecordingLauncher::startProgram(const QString& program, const QStringList& arguments)
-{
+bool RecordingLauncher::startProgram(const QString& program, const QStringList& arguments) {
     calls.append({program, arguments});
     return result;
 }
 
-bool RecordingLauncher::openWithAssociatedProgram(const QString& path)
-{
+bool RecordingLauncher::openWithAssociatedProgram(const QString& path) {
     calls.append({QString(), {path}});
     return result;
 }
 
 TestServices::TestServices()
-    : settings(dir.filePath(QStringLiteral("KORVA/Velmora.ini")))
-{
-}
+    : settings(dir.filePath(QStringLiteral("KORVA/Velmora.ini"))) {}

@@ -1,4 +1,4 @@
-#include "markup/centeronscreen.h"
+#include "common/centeronscreen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

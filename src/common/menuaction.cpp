@@ -1,0 +1,12 @@
+#include "common/menuaction.h"
+
+#include <QAction>
+#include <QMenu>
+
+QAction* AddMenuAction(QMenu* menu, const QString& objectName, const QString& caption,
+                       const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(objectName);
+    action->setShortcut(shortcut);
+    return action;
+}
