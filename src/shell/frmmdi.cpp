@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,6 +84,7 @@ void frmMDI::Load() {
     QDir::setCurrent(QDir::homePath());
     NewDocument();
     RefreshRecentMenus();
+    m_findState.direction = FindDirection::Forward;
     cCommonDlg::CustomColors().fill(0xFFFFFF);
 }
 
@@ -437,6 +439,13 @@ void frmMDI::AttachWindowList(QMenu* windowMenu) {
     });
 }
 
+QString frmMDI::previewFolder() {
+    if (!m_previewFolder)
+        m_previewFolder =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/velmora-XXXXXX"));
+    return m_previewFolder->path();
+}
+
 void frmMDI::ShowAbout() {
     frmAbout about(this);
     about.exec();
@@ -467,5 +476,6 @@ void frmMDI::closeEvent(QCloseEvent* event) {
     for (frmNotePad* window : windows)
         window->closeWithoutAsking();
     storePlacement();
+    m_previewFolder.reset();
     event->accept();
 }

@@ -3,6 +3,7 @@
 #include "common/appservices.h"
 #include "documents/documentfiles.h"
 #include "documents/documenttable.h"
+#include "editing/findstate.h"
 #include "markup/usertagtable.h"
 
 #include <QMainWindow>
@@ -10,6 +11,8 @@
 #include <QPointer>
 
 #include <memory>
+
+class QTemporaryDir;
 
 class frmNotePad;
 class QLabel;
@@ -35,6 +38,10 @@ public:
 
     DocumentTable& documents() { return m_documents; }
     UserTagTable& userTags() { return m_userTags; }
+    FindState& findState() { return m_findState; }
+    // The private folder for preview files, made on first use and removed
+    // when the program closes.
+    QString previewFolder();
     // Gives every open document window the current registered-tag items.
     void RebuildUserTagMenus();
     QMdiArea* mdiArea() const { return m_mdiArea; }
@@ -100,6 +107,8 @@ private:
     DocumentTable m_documents;
     DocumentFiles m_files;
     UserTagTable m_userTags;
+    FindState m_findState;
+    std::unique_ptr<QTemporaryDir> m_previewFolder;
     QMap<int, QPointer<frmNotePad>> m_windows;
     QMdiArea* m_mdiArea = nullptr;
     // Holds the main window's own menu bar and every document's; the one on

@@ -5,6 +5,7 @@
 #include "testservices.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void closePromptAnswers_data();
     void closePromptAnswers();
     void programCloseStopsAtCancel();
+    void programCloseRemovesThePreviewFolder();
+    void editorFontFollowsTheSettings();
     void programCloseStoresPlacementOnlyInNormalState();
     void dropOpensFilesInOrderAndStopsAtOversized();
     void documentMenuBarReplacesTheMainOne();
@@ -73,6 +76,7 @@ void tst_frmMDI::startsWithOneUntitledDocumentCentred() {
     QVERIFY(!mdi.documents().state(1).Modified);
     QCOMPARE(mdi.userTags().StartTags, QStringList{QString()});
     QCOMPARE(cCommonDlg::CustomColors()[15], 0xFFFFFFu);
+    QCOMPARE(mdi.findState().direction, FindDirection::Forward);
 
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     QCOMPARE(mdi.width(), screen.width() * 3 / 4);
@@ -230,6 +234,56 @@ void tst_frmMDI::programCloseStopsAtCancel() {
     QVERIFY(mdi.acceptDrops());
     // Nothing was stored: the program did not close.
     QCOMPARE(t.settings.ReadSetting(SettingsKeys::MainForm, QStringLiteral("Top")), QString());
+}
+
+void tst_frmMDI::programCloseRemovesThePreviewFolder() {
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    const QString folder = mdi.previewFolder();
+    QCOMPARE(mdi.previewFolder(), folder);
+    QFile preview(folder + QStringLiteral("/page.html"));
+    QVERIFY(preview.open(QIODevice::WriteOnly));
+    preview.close();
+    typeInto(mdi.document(1), QStringLiteral("x"));
+
+    t.messages.answers.enqueue(Answer::Cancel);
+    QVERIFY(!mdi.close());
+    QVERIFY(QFileInfo::exists(folder));
+
+    t.messages.answers.enqueue(Answer::No);
+    QVERIFY(mdi.close());
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void tst_frmMDI::editorFontFollowsTheSettings() {
+    TestServices t;
+    {
+        frmMDI mdi(t.services);
+        mdi.Load();
+        const QPlainTextEdit* text = mdi.document(1)->Text1();
+        QCOMPARE(text->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(text->font().pointSizeF(), 9.75);
+        QCOMPARE(text->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+    const auto store = [&](const char* name, const char* value) {
+        t.settings.WriteSetting(SettingsKeys::Product, QString::fromLatin1(name),
+                                QString::fromLatin1(value));
+    };
+    store("FontName", "IPAGothic");
+    store("FontSize", "12");
+    store("FontBold", "True");
+    store("ForeColor", "255");      // red
+    store("BackColor", "15790320"); // 0xF0F0F0
+    frmMDI mdi(t.services);
+    mdi.Load();
+    const QPlainTextEdit* text = mdi.document(1)->Text1();
+    QCOMPARE(text->font().family(), QStringLiteral("IPAGothic"));
+    QCOMPARE(text->font().pointSizeF(), 12.0);
+    QVERIFY(text->font().bold());
+    QVERIFY(!text->font().italic());
+    QCOMPARE(text->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QCOMPARE(text->palette().color(QPalette::Base), QColor(0xF0, 0xF0, 0xF0));
 }
 
 void tst_frmMDI::programCloseStoresPlacementOnlyInNormalState() {

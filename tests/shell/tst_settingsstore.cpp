@@ -59,8 +59,18 @@ void tst_SettingsStore::absentReadsEmptyAndCreatesNothing() {
 }
 
 void tst_SettingsStore::failedWriteReturnsFalseAndKeepsValue() {
+    // A folder that cannot be made: its place is taken by a file.
+    QFile blocker(m_dir.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SettingsStore blocked(m_dir.filePath(QStringLiteral("blocker/KORVA/Velmora.ini")));
+    QVERIFY(!blocked.WriteSetting(SettingsKeys::Product, QStringLiteral("UserName"),
+                                  QStringLiteral("A")));
+    QCOMPARE(blocked.ReadSetting(SettingsKeys::Product, QStringLiteral("UserName")), QString());
+
+    // A read-only file; root writes those anyway.
     if (geteuid() == 0)
-        QSKIP("root writes read-only files");
+        return;
     const QString file = m_dir.filePath(QStringLiteral("readonly.ini"));
     SettingsStore store(file);
     QVERIFY(
