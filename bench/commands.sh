@@ -11,8 +11,7 @@ build/bench/bench_commands -csv -minimumtotal 200 2>/dev/null | python3 -c '
 import csv, sys
 rows = {}
 for r in csv.reader(sys.stdin):
-    if len(r) >= 4 and r[0].startswith("\""): continue
-    if len(r) >= 4 and r[2] == "walltime":
+    if len(r) >= 4 and r[2] == "WalltimeMilliseconds":
         rows.setdefault(r[0], {})[r[1]] = float(r[3])
 for command, v in rows.items():
     s, l = v.get("one-line"), v.get("65000")
