@@ -9,6 +9,17 @@
 
 #include <array>
 
+// The option sets the program's callers put into Flags.
+namespace CommonDialogFlags {
+// Read-only box hidden, path and file must exist, Explorer style, long names.
+constexpr quint32 OpenFile = 0x00281804;
+// Ask before overwriting, read-only box hidden, path must exist, Explorer
+// style, long names.
+constexpr quint32 SaveFile = 0x00280806;
+// The colour dialog starts on the given colour.
+constexpr quint32 ColorFromInitial = 0x1;
+} // namespace CommonDialogFlags
+
 // The standard open, save, colour and font dialogs behind one object with
 // named properties. Set Form, then the inputs, call one Show operation, then
 // read CancelButton and, when it is false, the results. A cancel is never an

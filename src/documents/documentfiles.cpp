@@ -14,20 +14,11 @@ namespace {
 
 const QString TooLargeText = QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。");
 
-// The open and save dialogs' option bits.
-constexpr quint32 OpenFlags = 0x00281804;
-constexpr quint32 SaveFlags = 0x00280806;
-
 // "U+1F600" for a character, surrogate pairs taken whole.
 QString codePointName(const QString& character) {
     const QList<uint> points = character.toUcs4();
     const uint point = points.isEmpty() ? 0 : points.first();
     return QStringLiteral("U+") + QString::number(point, 16).toUpper().rightJustified(4, u'0');
-}
-
-// After a confirmed dialog the next one starts in the chosen file's folder.
-void followChosenFolder(const QString& path) {
-    QDir::setCurrent(QFileInfo(path).absolutePath());
 }
 
 } // namespace
@@ -112,13 +103,14 @@ QString DocumentFiles::OpenDialog(QWidget* owner) {
     dlg.setDialogTitle(ChooseFileTitle);
     dlg.setFilter(QStringLiteral("Html Files (*.Html;*.Htm)|*.Html;*.Htm|All Files (*.*)|*.*"));
     dlg.setFilterIndex(1);
-    dlg.setFlags(OpenFlags);
+    dlg.setFlags(CommonDialogFlags::OpenFile);
     dlg.setInitDir(QDir::currentPath());
     dlg.ShowOpen();
     if (dlg.CancelButton())
         return QString();
+    // The dialog has made the chosen file's folder current, so the next
+    // dialog starts there.
     const QString path = dlg.FIleName();
-    followChosenFolder(path);
     return RefuseIfTooLarge(owner, path, NamePath::No) ? path : QString();
 }
 
@@ -127,13 +119,12 @@ QString DocumentFiles::SaveAsDialog(QWidget* owner, const QString& proposedName)
     dlg.setDialogTitle(QStringLiteral("保存するﾌｧｲﾙ名を決めて下さい。"));
     dlg.setFilter(QStringLiteral("HTML Files (*.Html;*.Htm)|*.Html;*.Htm|All Files (*.*)|*.*"));
     dlg.setFilterIndex(0);
-    dlg.setFlags(SaveFlags);
+    dlg.setFlags(CommonDialogFlags::SaveFile);
     dlg.setInitDir(QDir::currentPath());
     dlg.setFIleName(proposedName);
     dlg.ShowSave();
     if (dlg.CancelButton())
         return QString();
-    followChosenFolder(dlg.FIleName());
     return dlg.FIleName();
 }
 

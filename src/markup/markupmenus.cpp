@@ -160,7 +160,7 @@ void MarkupMenus::chooseColor() {
     cCommonDlg dialog(m_services);
     dialog.setForm(m_textBox ? m_textBox->window() : nullptr);
     dialog.setColor(0);
-    dialog.setFlags(1);
+    dialog.setFlags(CommonDialogFlags::ColorFromInitial);
     dialog.ShowColor();
     if (!dialog.CancelButton())
         InsertColor(m_textBox, dialog.Color());

@@ -51,9 +51,6 @@ constexpr int RuleBarLeft = 230;
 // The unshaded rule: light grey with a border.
 const QColor RuleGrey(0xC0, 0xC0, 0xC0);
 
-// Open an existing file: hide read-only, path and file must exist, explorer
-// look, long names.
-constexpr quint32 OpenFileFlags = 0x00281804;
 
 void place(QWidget* widget, int left, int top, QSize size) {
     widget->setGeometry(Twips::toPixels(QRect(QPoint(left, top), size)));
@@ -413,7 +410,7 @@ void frmStyle::browse() {
     dialog.setFilter(QStringLiteral("Gif Files (*.Gif)|*.Gif|Jpg Files (*.Jpg)|*.Jpg|"
                                     "All Files (*.*)|*.*"));
     dialog.setFilterIndex(1);
-    dialog.setFlags(OpenFileFlags);
+    dialog.setFlags(CommonDialogFlags::OpenFile);
     dialog.setInitDir(QDir::currentPath());
     dialog.ShowOpen();
     if (dialog.CancelButton())
@@ -422,10 +419,8 @@ void frmStyle::browse() {
     const std::optional<QString> name = BareFileName(chosen);
     if (!name)
         return;
+    // The dialog has made the chosen folder current: the next browse starts there.
     m_model.setText(ImagePage, F::Path, *name);
-    // The next browse starts in the folder of this choice.
-    const qsizetype separator = chosen.size() - name->size() - 1;
-    QDir::setCurrent(separator > 0 ? chosen.left(separator) : chosen.left(1));
 }
 
 void frmStyle::insertMarkup() {
