@@ -41,6 +41,7 @@ private Q_SLOTS:
     void unreadableAndBinaryFilesOpenNoWindow();
     void saveAddsTheLineEndOnlyWhenMissing();
     void saveGoesToTheDocumentsOwnFile();
+    void saveAsAndToolbarSaveListTheFile();
     void failedSaveKeepsTheDocumentModified();
     void unencodableCharacterOffersUtf8();
     void recentFilesAfterOpeningFiveFiles();
@@ -180,6 +181,31 @@ void tst_DocumentFiles::saveGoesToTheDocumentsOwnFile() {
     // Save As proposes the document's own file.
     window->SaveAs();
     QCOMPARE(t->dialogs.saveRequests.last().proposedName, path);
+}
+
+void tst_DocumentFiles::saveAsAndToolbarSaveListTheFile() {
+    frmNotePad* window = mdi->NewDocument();
+    QCOMPARE(window->windowTitle(), QStringLiteral("無題:2"));
+    const QString path = t->path(QStringLiteral("saved-as.html"));
+    t->dialogs.acceptSave(path);
+    window->SaveAs();
+    QCOMPARE(t->dialogs.saveRequests.last().proposedName, QStringLiteral("無題.HTML"));
+    QCOMPARE(t->dialogs.saveRequests.last().title,
+             QStringLiteral("保存するﾌｧｲﾙ名を決めて下さい。"));
+    QCOMPARE(t->settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1")),
+             path);
+
+    mdi->NewDocument()->setText(QStringLiteral("toolbar"));
+    const QString toolbarPath = t->path(QStringLiteral("toolbar.html"));
+    t->dialogs.acceptSave(toolbarPath);
+    mdi->ToolbarSave();
+    QCOMPARE(t->dialogs.saveRequests.last().proposedName, QStringLiteral("無題.HTML"));
+    QCOMPARE(readAll(toolbarPath), QByteArray("toolbar\r\n"));
+    QCOMPARE(t->settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1")),
+             toolbarPath);
+    // A titled document is saved by the toolbar without a dialog.
+    mdi->ToolbarSave();
+    QCOMPARE(t->dialogs.saveRequests.size(), 2);
 }
 
 void tst_DocumentFiles::failedSaveKeepsTheDocumentModified() {

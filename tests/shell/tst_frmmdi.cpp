@@ -65,6 +65,7 @@ private Q_SLOTS:
     void dropOpensFilesInOrderAndStopsAtOversized();
     void documentMenuBarReplacesTheMainOne();
     void documentMenusReachTheirDialogs();
+    void shortcutsReachOnlyTheActiveDocument();
 };
 
 void tst_frmMDI::startsWithOneUntitledDocumentCentred() {
@@ -386,6 +387,19 @@ void tst_frmMDI::documentMenusReachTheirDialogs() {
 
     WhenModalShown(QStringLiteral("frmAbout"), [](QWidget* about) { about->close(); });
     action(window->menuBar(), "mnuAbout")->trigger();
+}
+
+void tst_frmMDI::shortcutsReachOnlyTheActiveDocument() {
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    QVERIFY(QTest::qWaitForWindowActive(&mdi));
+    frmNotePad* second = mdi.NewDocument();
+    // Every document's menu bar has Ctrl+N; only the one on show answers.
+    QTest::keyClick(second->Text1(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(mdi.openDocuments().size(), 3);
+    QTest::keyClick(mdi.ActiveDocument()->Text1(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(t.dialogs.saveRequests.size(), 1);
 }
 
 QTEST_MAIN(tst_frmMDI)
