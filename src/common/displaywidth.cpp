@@ -1,5 +1,6 @@
 #include "common/displaywidth.h"
 
+#include "common/filename.h"
 #include "common/iconvconverter.h"
 
 #include <algorithm>
@@ -141,6 +142,5 @@ QString TruncateToWidth(const QString& text, qint32 limit) {
 }
 
 QString FileNameCaption(const QString& path) {
-    const qsizetype lastSeparator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return TruncateToWidth(path.mid(lastSeparator + 1), 50);
+    return TruncateToWidth(BareFileName(path).value_or(path), 50);
 }

@@ -1,8 +1,8 @@
 #include "documents/documentfiles.h"
-#include "common/programtexts.h"
 
 #include "common/busycursor.h"
 #include "common/messageboxes.h"
+#include "common/programtexts.h"
 #include "dialogs/ccommondlg.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "documents/frmnotepad.h"
-#include "common/programtexts.h"
 
 #include "common/displaywidth.h"
 #include "common/menuaction.h"
 #include "common/messageboxes.h"
+#include "common/programtexts.h"
 #include "common/textboxedit.h"
 #include "documents/documenttable.h"
 #include "documents/documenttextbox.h"

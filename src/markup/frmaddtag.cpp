@@ -1,8 +1,8 @@
 #include "markup/frmaddtag.h"
-#include "common/programtexts.h"
 
-#include "common/messageboxes.h"
 #include "common/centeronscreen.h"
+#include "common/messageboxes.h"
+#include "common/programtexts.h"
 #include "markup/usertagtable.h"
 
 #include <QDialogButtonBox>

@@ -1,8 +1,9 @@
 #include "objecteditor/frmstyle.h"
-#include "common/programtexts.h"
 
 #include "common/busycursor.h"
 #include "common/centeronscreen.h"
+#include "common/filename.h"
+#include "common/programtexts.h"
 #include "common/textboxedit.h"
 #include "common/twips.h"
 #include "dialogs/ccommondlg.h"

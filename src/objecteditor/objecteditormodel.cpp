@@ -358,11 +358,3 @@ void ObjectEditorModel::toggleLabel(int page, ObjectField f) {
         break;
     }
 }
-
-std::optional<QString> BareFileName(const QString& path) {
-    const qsizetype separator =
-        qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    if (separator < 0)
-        return std::nullopt;
-    return path.mid(separator + 1);
-}

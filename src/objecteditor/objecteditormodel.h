@@ -111,7 +111,3 @@ private:
     int m_stripWidthTwips = 5100;
     bool m_settingUp = false;
 };
-
-// The bare file name of a chosen path: the text after the last '/' or '\\';
-// nothing when the path has neither.
-std::optional<QString> BareFileName(const QString& path);

@@ -1,11 +1,11 @@
 #include "shell/frmmdi.h"
-#include "common/programtexts.h"
 
 #include "about/frmabout.h"
 #include "common/busycursor.h"
 #include "common/leadingnumber.h"
 #include "common/menuaction.h"
 #include "common/messageboxes.h"
+#include "common/programtexts.h"
 #include "common/twips.h"
 #include "dialogs/ccommondlg.h"
 #include "documents/frmnotepad.h"

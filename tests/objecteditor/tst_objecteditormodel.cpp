@@ -1,4 +1,5 @@
 #include "objecteditor/objecteditormodel.h"
+#include "common/filename.h"
 
 #include <QSignalSpy>
 #include <QTest>

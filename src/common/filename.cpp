@@ -1,0 +1,8 @@
+#include "common/filename.h"
+
+std::optional<QString> BareFileName(const QString& path) {
+    const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    if (separator < 0)
+        return std::nullopt;
+    return path.mid(separator + 1);
+}
