@@ -2,7 +2,7 @@
 #include "common/qtseams.h"
 #include "dialogs/qtcommondialogbackend.h"
 #include "shell/frmmdi.h"
-#include "shell/settingsstore.h"
+#include "common/settingsstore.h"
 
 #include <QApplication>
 #include <QFont>

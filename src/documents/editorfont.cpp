@@ -1,7 +1,7 @@
 #include "documents/editorfont.h"
 
 #include "common/leadingnumber.h"
-#include "shell/settingsstore.h"
+#include "common/settingsstore.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -14,7 +14,7 @@
 #include "markup/markupmenus.h"
 #include "objecteditor/frmstyle.h"
 #include "shell/frmmdi.h"
-#include "shell/settingsstore.h"
+#include "common/settingsstore.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

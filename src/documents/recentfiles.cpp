@@ -1,6 +1,6 @@
 #include "documents/recentfiles.h"
 
-#include "shell/settingsstore.h"
+#include "common/settingsstore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "markup/markupcommands.h"
 
 #include "markup/usertagtable.h"
-#include "shell/settingsstore.h"
+#include "common/settingsstore.h"
 
 #include <array>
 

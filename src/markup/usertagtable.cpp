@@ -1,7 +1,7 @@
 #include "markup/usertagtable.h"
 
 #include "common/leadingnumber.h"
-#include "shell/settingsstore.h"
+#include "common/settingsstore.h"
 
 namespace {
 

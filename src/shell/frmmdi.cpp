@@ -13,7 +13,7 @@
 #include "documents/recentfiles.h"
 #include "documents/skeleton.h"
 #include "markup/markupmenus.h"
-#include "shell/settingsstore.h"
+#include "common/settingsstore.h"
 
 #include <QActionGroup>
 #include <QApplication>

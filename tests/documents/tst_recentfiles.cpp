@@ -1,5 +1,5 @@
 #include "documents/recentfiles.h"
-#include "shell/settingsstore.h"
+#include "common/settingsstore.h"
 
 #include <QTemporaryDir>
 #include <QTest>

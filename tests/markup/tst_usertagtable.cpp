@@ -1,6 +1,6 @@
 #include "markup/markupcommands.h"
 #include "markup/usertagtable.h"
-#include "shell/settingsstore.h"
+#include "common/settingsstore.h"
 
 #include <QTemporaryDir>
 #include <QTest>

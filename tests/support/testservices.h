@@ -5,7 +5,7 @@
 #include "common/launcher.h"
 #include "common/messageboxes.h"
 #include "dialogs/commondialogbackend.h"
-#include "shell/settingsstore.h"
+#include "common/settingsstore.h"
 
 #include <QList>
 #include <QQueue>

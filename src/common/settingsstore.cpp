@@ -1,4 +1,4 @@
-#include "shell/settingsstore.h"
+#include "common/settingsstore.h"
 
 #include "common/leadingnumber.h"
 
