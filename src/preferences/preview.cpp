@@ -1,0 +1,162 @@
+#include "preferences/preview.h"
+
+#include "common/busycursor.h"
+#include "common/clock.h"
+#include "common/launcher.h"
+#include "common/messageboxes.h"
+#include "common/settingsstore.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+const QString StartErrorTitle = QStringLiteral("ﾌﾞﾗｳｻﾞ起動ｴﾗｰ");
+const QString CannotWriteText = QStringLiteral("一時ﾌｧｲﾙの書き込みができません。");
+const QString CannotStartText = QStringLiteral("ﾌﾞﾗｳｻﾞが起動できません。");
+
+QString defaultTemplate() {
+    return QDir::tempPath() + QStringLiteral("/velmora-preview-XXXXXX");
+}
+
+// The folder as a file: URL with a trailing slash, percent-encoded, and with
+// "&" written as a character reference, so that it stands in an attribute.
+QString baseHref(const QString& documentPath) {
+    QString folder = QFileInfo(documentPath).absolutePath();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    QString href = QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
+    href.replace(u'&', QStringLiteral("&amp;"));
+    return href;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    // A preview within the same second replaces the earlier file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void showError(const AppServices& services, QWidget* parent, const QString& text) {
+    services.messages.show(parent, text, StartErrorTitle, MessageBoxes::Icon::Exclamation,
+                           MessageBoxes::Buttons::Ok);
+}
+
+} // namespace
+
+PreviewFolder::PreviewFolder()
+    : m_template(defaultTemplate()) {}
+
+PreviewFolder::PreviewFolder(QString pathTemplate)
+    : m_template(std::move(pathTemplate)) {}
+
+PreviewFolder::~PreviewFolder() = default;
+
+QString PreviewFolder::path() {
+    if (!m_dir || !m_dir->isValid() || !QFileInfo(m_dir->path()).isDir()) {
+        m_dir = std::make_unique<QTemporaryDir>(m_template);
+        if (!m_dir->isValid())
+            return {};
+        // QTemporaryDir makes it for the user alone already; say so anyway,
+        // since other users must never read or plant a preview.
+        QFile::setPermissions(m_dir->path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return m_dir->path();
+}
+
+QString PreviewFolder::currentPath() const {
+    return m_dir && m_dir->isValid() ? m_dir->path() : QString();
+}
+
+QString PreviewFileName(const QDateTime& time) {
+    const QTime t = time.time();
+    return QStringLiteral("Vm%1%2%3.html")
+        .arg(t.hour())
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.second(), 2, 10, QLatin1Char('0'));
+}
+
+QString WithBaseHref(const QString& text, const QString& documentPath) {
+    if (documentPath.isEmpty())
+        return text;
+    static const QRegularExpression ownBase(QStringLiteral("<base(?=[\\s/>])[^>]*\\bhref\\s*="),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (text.contains(ownBase))
+        return text;
+
+    const QString tag =
+        QStringLiteral("<BASE HREF=\"") + baseHref(documentPath) + QStringLiteral("\">");
+    // <head>, <HEAD>, <Head lang="ja">, but not <header>.
+    static const QRegularExpression head(QStringLiteral("<head(?=[\\s/>])[^>]*>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression doctype(QStringLiteral("^\\s*<!doctype[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    qsizetype at = 0;
+    if (const QRegularExpressionMatch match = head.match(text); match.hasMatch())
+        at = match.capturedEnd();
+    else if (const QRegularExpressionMatch match = doctype.match(text); match.hasMatch())
+        at = match.capturedEnd();
+    return QString(text).insert(at, tag);
+}
+
+std::optional<QByteArray> PreviewFileBytes(const QString& text, const QString& documentPath,
+                                           const TextFormat& format) {
+    const QString page = WithBaseHref(text, documentPath) + u'\n';
+    EncodedText encoded = EncodeText(page, format);
+    if (encoded.ok())
+        return encoded.bytes;
+    TextFormat utf8 = format;
+    utf8.encoding = TextEncoding::Utf8;
+    utf8.bom = true;
+    encoded = EncodeText(page, utf8);
+    if (encoded.ok())
+        return encoded.bytes;
+    return std::nullopt;
+}
+
+bool PreviewInBrowser(const AppServices& services, QWidget* parent, PreviewFolder& folder,
+                      int browser, const QString& text, const QString& documentPath,
+                      const TextFormat& format) {
+    QString file;
+    bool written = false;
+    {
+        // The pointer exists only in a GUI application (not in command-line
+        // tools and tests).
+        std::optional<BusyCursor> hourglass;
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            hourglass.emplace();
+        const QString dir = folder.path();
+        const std::optional<QByteArray> bytes = PreviewFileBytes(text, documentPath, format);
+        if (!dir.isEmpty() && bytes) {
+            file = QDir(dir).filePath(PreviewFileName(services.clock.now()));
+            written = writeFile(file, *bytes);
+        }
+    }
+    if (!written) {
+        showError(services, parent, CannotWriteText);
+        return false;
+    }
+
+    const QString program = services.settings.ReadSetting(
+        SettingsKeys::Product, QStringLiteral("Browser") + QString::number(browser));
+    if (program.isEmpty())
+        return services.launcher.openWithAssociatedProgram(file);
+    if (services.launcher.startProgram(program, {file}))
+        return true;
+    showError(services, parent, CannotStartText);
+    return false;
+}
