@@ -2,6 +2,7 @@
 // Japanese) against the same commands on a one-line page, through the real
 // windows. commands.sh turns the figures into ratios.
 #include "documents/frmnotepad.h"
+#include "documents/pagefiles.h"
 #include "markup/markupinserter.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"
@@ -42,9 +43,9 @@ private:
 void CommandsBench::initTestCase() {
     mdi = std::make_unique<frmMDI>(t.services);
     mdi->Load();
-    DocumentFile small{t.path(QStringLiteral("small.html")), {}};
-    DocumentFile large{t.path(QStringLiteral("large.html")), {}};
-    DocumentFiles files(t.services);
+    DocumentFile small{t.path(QStringLiteral("small.html")), {}, {}};
+    DocumentFile large{t.path(QStringLiteral("large.html")), {}, {}};
+    const PageFiles files(t.services);
     QVERIFY(files.WritePage(mdi.get(), small, QStringLiteral("<P>一行</P>\n")));
     QVERIFY(files.WritePage(mdi.get(), large, largePage(65000)));
     QVERIFY(QFileInfo(large.path).size() <= 65000);
@@ -69,8 +70,10 @@ void CommandsBench::savePage() {
     QFETCH(QString, name);
     frmNotePad* window = mdi->OpenFileInWindow(t.path(name));
     const QString copy = t.path(QStringLiteral("copy-") + name);
+    const PageFiles files(t.services);
     QBENCHMARK {
-        mdi->SaveDocument(*window, copy);
+        DocumentFile target{copy, window->file().format, {}};
+        files.WritePage(window, target, window->text());
     }
     window->closeWithoutAsking();
 }

@@ -2,12 +2,25 @@
 
 #include "common/textcodec.h"
 
+#include <QDateTime>
 #include <QString>
 
+// What the program saw of a file when it last read or wrote it, so that a
+// change made behind its back can be noticed before it is overwritten.
+struct FileStamp {
+    QDateTime modified;
+    qint64 size = -1;
+
+    bool isNull() const { return size < 0; }
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // What a titled document keeps of its file: the full path, so that every save
-// reaches the file it came from, and the file's own form (encoding, byte-order
-// mark, line ends), so that saving an unchanged page writes the same bytes.
+// reaches the file it came from, the file's own form (encoding, byte-order
+// mark, line ends), so that saving an unchanged page writes the same bytes,
+// and the stamp of the file as last read or written.
 struct DocumentFile {
     QString path;
     TextFormat format;
+    FileStamp stamp;
 };

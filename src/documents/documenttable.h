@@ -6,16 +6,16 @@
 
 // The open documents in numbered slots from 1. A closed document's slot stays
 // in the table, marked Closed, and the next new or opened document takes the
-// lowest free slot; so untitled captions reuse their numbers.
+// lowest free slot; so untitled captions reuse their numbers. Whether a
+// document is modified is its window's own state.
 struct DocumentState {
     bool Closed = false;
-    bool Modified = false;
 };
 
 class DocumentTable {
 public:
     // Hands out the lowest free slot, growing the table by one when none is
-    // free; the slot comes back open and not modified.
+    // free; the slot comes back open.
     int FindFreeSlot();
     // True when some slot is open.
     bool AnyDocumentOpen() const;
@@ -30,7 +30,7 @@ public:
 
 private:
     // Index 0 exists but is never used, so slot numbers index directly.
-    QList<DocumentState> m_states{DocumentState{true, false}};
+    QList<DocumentState> m_states{DocumentState{true}};
 };
 
 // Where a new document window goes, in twips from the top left of the

@@ -1,34 +1,32 @@
 #include "documents/frmnotepad.h"
 
 #include "common/displaywidth.h"
-#include "common/menuaction.h"
 #include "common/messageboxes.h"
 #include "common/programtexts.h"
 #include "common/textboxedit.h"
-#include "documents/documenttable.h"
 #include "documents/documenttextbox.h"
 #include "documents/editorfont.h"
-#include "documents/recentfilemenu.h"
+#include "documents/filedialogs.h"
+#include "documents/pagefiles.h"
+#include "documents/recentfiles.h"
 #include "documents/skeleton.h"
 #include "editing/editmenu.h"
 #include "markup/markupmenus.h"
 #include "objecteditor/frmstyle.h"
-#include "shell/frmmdi.h"
-#include "common/settingsstore.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
-#include <QMenuBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
-frmNotePad::frmNotePad(frmMDI& mdi, const AppServices& services, int slot)
-    : m_mdi(mdi)
-    , m_services(services)
+frmNotePad::frmNotePad(const DocumentContext& context, int slot, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
     , m_slot(slot) {
     setObjectName(QStringLiteral("frmNotePad"));
     setWindowTitle(UntitledCaptionPrefix + u':' + QString::number(slot));
-    setWindowIcon(mdi.windowIcon());
 
     m_text = new DocumentTextBox(this);
     m_text->setObjectName(QStringLiteral("Text1"));
@@ -47,7 +45,10 @@ frmNotePad::frmNotePad(frmMDI& mdi, const AppServices& services, int slot)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
 
-    connect(m_text, &QPlainTextEdit::textChanged, this, [this] { m_mdi.DocumentChanged(m_slot); });
+    // The document's own modified flag follows real edits and their undo:
+    // an input method's composing text is no edit.
+    connect(m_text->document(), &QTextDocument::modificationChanged, this,
+            &frmNotePad::modifiedChanged);
 
     buildMenus();
 }
@@ -66,16 +67,29 @@ void frmNotePad::setFile(const DocumentFile& file) {
     setWindowTitle(FileNameCaption(file.path));
 }
 
-void frmNotePad::setText(const QString& text) {
+void frmNotePad::load(const QString& text, const DocumentFile& file) {
+    if (!file.path.isEmpty())
+        setFile(file);
     m_text->setPlainText(ToTextBoxLineEnds(text));
+    m_text->document()->setModified(false);
+}
+
+void frmNotePad::setText(const QString& text) {
+    QTextCursor cursor(m_text->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(ToTextBoxLineEnds(text));
 }
 
 QString frmNotePad::text() const {
     return TextBoxText(m_text);
 }
 
+bool frmNotePad::isModified() const {
+    return m_text->document()->isModified();
+}
+
 void frmNotePad::ApplyEditorFont() {
-    const EditorFontSettings stored = ReadEditorFont(m_services.settings);
+    const EditorFontSettings stored = ReadEditorFont(m_context.services.settings);
     QFont font = m_text->font();
     if (stored.name)
         font.setFamily(*stored.name);
@@ -95,14 +109,14 @@ void frmNotePad::ApplyEditorFont() {
 }
 
 bool frmNotePad::QueryUnload() {
-    if (!m_mdi.documents().state(m_slot).Modified)
+    if (!isModified())
         return true;
     const QString question = u'[' + windowTitle() + QStringLiteral("]\r\n") +
                              QStringLiteral("このﾌｧｲﾙには変更があります。\r\n") +
                              QStringLiteral("保存しますか ?");
     const auto answer =
-        m_services.messages.show(this, question, m_mdi.windowTitle(), MessageBoxes::Icon::Question,
-                                 MessageBoxes::Buttons::YesNoCancel);
+        m_context.services.messages.show(this, question, ProgramTitle, MessageBoxes::Icon::Question,
+                                         MessageBoxes::Buttons::YesNoCancel);
     switch (answer) {
     case MessageBoxes::Answer::No:
         return true;
@@ -111,8 +125,8 @@ bool frmNotePad::QueryUnload() {
         // nothing is lost.
         QString path = m_file.path;
         if (isUntitled())
-            path = m_mdi.SaveAsDialog(this, UntitledClosePromptName);
-        return !path.isEmpty() && m_mdi.SaveDocument(*this, path);
+            path = m_context.fileDialogs.SaveAsDialog(this, UntitledClosePromptName);
+        return !path.isEmpty() && saveTo(path);
     }
     default:
         return false;
@@ -140,21 +154,44 @@ void frmNotePad::closeEvent(QCloseEvent* event) {
     Q_EMIT closed(m_slot);
 }
 
-void frmNotePad::Save() {
-    QString path = m_file.path;
-    if (isUntitled())
-        path = m_mdi.SaveAsDialog(this, QString());
-    if (!path.isEmpty())
-        m_mdi.SaveDocument(*this, path);
+bool frmNotePad::saveTo(const QString& path) {
+    DocumentFile target = m_file;
+    if (path != m_file.path) {
+        // Another file: what was seen of the old one says nothing about it.
+        target.path = path;
+        target.stamp = {};
+    }
+    if (!PageFiles(m_context.services).WritePage(this, target, text()))
+        return false;
+    setFile(target);
+    m_text->document()->setModified(false);
+    return true;
 }
 
-void frmNotePad::SaveAs() {
+bool frmNotePad::Save() {
+    QString path = m_file.path;
+    if (isUntitled())
+        path = m_context.fileDialogs.SaveAsDialog(this, QString());
+    return !path.isEmpty() && saveTo(path);
+}
+
+bool frmNotePad::SaveAs() {
     const QString proposal = isUntitled() ? UntitledSaveAsName : m_file.path;
-    const QString path = m_mdi.SaveAsDialog(this, proposal);
-    if (path.isEmpty())
-        return;
-    if (m_mdi.SaveDocument(*this, path))
-        m_mdi.AddRecentFile(path);
+    const QString path = m_context.fileDialogs.SaveAsDialog(this, proposal);
+    if (path.isEmpty() || !saveTo(path))
+        return false;
+    m_context.recentFiles.AddRecentFile(path);
+    return true;
+}
+
+bool frmNotePad::ToolbarSave() {
+    QString path = m_file.path;
+    if (isUntitled())
+        path = m_context.fileDialogs.SaveAsDialog(this, UntitledSaveAsName);
+    if (path.isEmpty() || !saveTo(path))
+        return false;
+    m_context.recentFiles.AddRecentFile(path);
+    return true;
 }
 
 QMdiSubWindow* frmNotePad::subWindow() const {
@@ -165,60 +202,14 @@ void frmNotePad::buildMenus() {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
     m_menuBar->hide();
-    buildFileMenu();
-    new EditMenu(m_menuBar, m_text, m_services);
-    m_markupMenus = new MarkupMenus(m_menuBar, m_text, m_services, m_mdi.userTags());
-    connect(m_markupMenus, &MarkupMenus::userTagsConfirmed, this,
-            [this] { m_mdi.RebuildUserTagMenus(); });
+    m_editMenu = new EditMenu(m_menuBar, m_text, m_context.services);
+    m_markupMenus = new MarkupMenus(m_menuBar, m_text, m_context.services, m_context.userTags);
     connect(m_markupMenus, &MarkupMenus::objectEditorRequested, this, [this] {
-        frmStyle dialog(m_services, m_text, this);
+        frmStyle dialog(m_context.services, m_text, this);
         dialog.exec();
     });
-    buildWindowMenu();
-    buildHelpMenu();
-}
-
-void frmNotePad::buildFileMenu() {
-    m_fileMenu = m_menuBar->addMenu(FileMenuCaption);
-    m_fileMenu->setObjectName(QStringLiteral("mnuFile"));
-    connect(AddMenuAction(m_fileMenu, QStringLiteral("mnuFNew"), NewItemCaption,
-                          QKeySequence(Qt::CTRL | Qt::Key_N)),
-            &QAction::triggered, this, [this] { m_mdi.NewDocumentCommand(); });
-    connect(AddMenuAction(m_fileMenu, QStringLiteral("mnuFOpen"), OpenItemCaption,
-                          QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, [this] { m_mdi.OpenWithDialog(this); });
-    connect(AddMenuAction(m_fileMenu, QStringLiteral("mnuClose"), QStringLiteral("閉じる(&C)")),
-            &QAction::triggered, this, [this] { closeWindow(); });
-    connect(AddMenuAction(m_fileMenu, QStringLiteral("mnuFSave"),
-                          QStringLiteral("上書き保存(&S)..."), QKeySequence(Qt::CTRL | Qt::Key_S)),
-            &QAction::triggered, this, [this] { Save(); });
-    connect(AddMenuAction(m_fileMenu, QStringLiteral("mnuFSaveAs"),
-                          QStringLiteral("名前を付けて保存(&A)...")),
-            &QAction::triggered, this, [this] { SaveAs(); });
-    m_fileMenu->addSeparator()->setObjectName(QStringLiteral("mnuFSep1"));
-    m_fileMenu->addSeparator()->setObjectName(QStringLiteral("mnuFSep2"));
-    connect(AddMenuAction(m_fileMenu, QStringLiteral("mnuFExit"), ExitItemCaption),
-            &QAction::triggered, this, [this] { m_mdi.close(); });
-    m_recentFiles = new RecentFileMenu(m_fileMenu, this);
-    connect(m_recentFiles, &RecentFileMenu::chosen, this,
-            [this](int entry) { m_mdi.OpenRecentFile(entry); });
-}
-
-void frmNotePad::buildWindowMenu() {
-    QMenu* menu = m_menuBar->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
-    menu->setObjectName(QStringLiteral("mnuWindow"));
-    connect(AddMenuAction(menu, QStringLiteral("mnuWCascade"), QStringLiteral("重ねて表示(&C)")),
-            &QAction::triggered, this, [this] { m_mdi.CascadeWindows(); });
-    connect(AddMenuAction(menu, QStringLiteral("mnuWTile"), QStringLiteral("並べて表示(&T)")),
-            &QAction::triggered, this, [this] { m_mdi.TileWindowsHorizontally(); });
-    connect(AddMenuAction(menu, QStringLiteral("mnuWArrange"), QStringLiteral("ｱｲｺﾝの整列(&A)")),
-            &QAction::triggered, this, [this] { m_mdi.ArrangeIcons(); });
-    m_mdi.AttachWindowList(menu);
-}
-
-void frmNotePad::buildHelpMenu() {
-    QMenu* menu = m_menuBar->addMenu(HelpMenuCaption);
-    menu->setObjectName(QStringLiteral("mnuHelp"));
-    connect(AddMenuAction(menu, QStringLiteral("mnuAbout"), AboutItemCaption), &QAction::triggered,
-            this, [this] { m_mdi.ShowAbout(); });
+    m_programMenus = BuildProgramMenus(m_menuBar, m_context.recentFiles, MenuBarKind::Document);
+    connect(m_programMenus.closeItem, &QAction::triggered, this, [this] { closeWindow(); });
+    connect(m_programMenus.saveItem, &QAction::triggered, this, [this] { Save(); });
+    connect(m_programMenus.saveAsItem, &QAction::triggered, this, [this] { SaveAs(); });
 }

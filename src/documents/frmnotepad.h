@@ -2,44 +2,68 @@
 
 #include "common/appservices.h"
 #include "documents/documentfile.h"
+#include "documents/programmenus.h"
 
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 
-class frmMDI;
 class DocumentTextBox;
-class QMdiSubWindow;
-class QMenu;
-class QPlainTextEdit;
+class EditMenu;
+class FileDialogs;
 class MarkupMenus;
-class RecentFileMenu;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class RecentFiles;
+class UserTags;
+
+// What every document window shares with the others, owned by the program
+// for the whole run.
+struct DocumentContext {
+    AppServices services;
+    FileDialogs& fileDialogs;
+    RecentFiles& recentFiles;
+    UserTags& userTags;
+};
 
 // A document window: one text box holding the HTML source of one page, and
 // its own menu bar, which the main window shows while this window is active.
-// The window's number (Tag) is its slot in the main window's document table.
+//
+// The window owns its file: the path, the file's form, the modified state,
+// Save, Save As and the save prompt when it closes. It knows nothing of the
+// main window: the program's commands in its menus (new, open, recent files,
+// exit, the Window menu, About, options) are connected by the program
+// through programMenus(), and what happens to the window is told by signals.
+// Its number (Tag) is its slot in the program's document table.
 class frmNotePad : public QWidget {
     Q_OBJECT
 public:
-    frmNotePad(frmMDI& mdi, const AppServices& services, int slot);
+    frmNotePad(const DocumentContext& context, int slot, QWidget* parent = nullptr);
     ~frmNotePad() override;
 
     int Tag() const { return m_slot; }
     QPlainTextEdit* Text1() const;
     QMenuBar* menuBar() const { return m_menuBar; }
-    RecentFileMenu* recentFiles() const { return m_recentFiles; }
-    QMenu* fileMenu() const { return m_fileMenu; }
+    const ProgramMenus& programMenus() const { return m_programMenus; }
+    EditMenu* editMenu() const { return m_editMenu; }
     MarkupMenus* markupMenus() const { return m_markupMenus; }
 
     // The file this document was opened from or saved to; empty while untitled.
     const DocumentFile& file() const { return m_file; }
-    void setFile(const DocumentFile& file);
     bool isUntitled() const { return m_file.path.isEmpty(); }
 
-    // Replaces the whole text, as when a page is created or opened.
+    // Starts the document afresh with the text of a new page or of its file
+    // (a null file for a new page); it is then not modified.
+    void load(const QString& text, const DocumentFile& file = {});
+    // Replaces the whole text as an edit of the user's (undoable, modified).
     void setText(const QString& text);
     // The text with "\n" line ends.
     QString text() const;
+
+    // True when the text differs from what was last created, opened or saved.
+    // Follows the text's own undo history: input-method composition is no
+    // change, and undoing back to the saved text is none either.
+    bool isModified() const;
 
     // Applies the stored editor font and colours; values not stored are kept.
     void ApplyEditorFont();
@@ -52,31 +76,36 @@ public:
     // Closes without asking (the program's close has asked already).
     void closeWithoutAsking();
 
-    void Save();
-    void SaveAs();
+    // Save to the document's own file (the save dialog for an untitled one).
+    bool Save();
+    // Save under a name chosen in the save dialog; the file joins the recent
+    // files when it was written.
+    bool SaveAs();
+    // The toolbar's save: like Save, but an untitled document proposes a name
+    // and the file joins the recent files.
+    bool ToolbarSave();
 
 Q_SIGNALS:
     // The window has agreed to close and is going away.
     void closed(int slot);
+    void modifiedChanged(bool modified);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
-    void buildFileMenu();
-    void buildWindowMenu();
-    void buildHelpMenu();
+    bool saveTo(const QString& path);
+    void setFile(const DocumentFile& file);
     QMdiSubWindow* subWindow() const;
 
-    frmMDI& m_mdi;
-    const AppServices m_services;
+    const DocumentContext m_context;
     const int m_slot;
     DocumentFile m_file;
     DocumentTextBox* m_text = nullptr;
     QPointer<QMenuBar> m_menuBar;
-    QMenu* m_fileMenu = nullptr;
-    RecentFileMenu* m_recentFiles = nullptr;
+    ProgramMenus m_programMenus;
+    EditMenu* m_editMenu = nullptr;
     MarkupMenus* m_markupMenus = nullptr;
     bool m_closeWithoutAsking = false;
 };

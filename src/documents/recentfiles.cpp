@@ -10,8 +10,9 @@ QString valueName(int entry) {
 
 } // namespace
 
-RecentFiles::RecentFiles(SettingsStore& settings)
-    : m_settings(settings) {}
+RecentFiles::RecentFiles(SettingsStore& settings, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings) {}
 
 QStringList RecentFiles::entries() const {
     QStringList list;
@@ -31,6 +32,7 @@ void RecentFiles::PushRecentFile(const QString& path) {
             m_settings.WriteSetting(SettingsKeys::RecentFiles, valueName(entry + 1), value);
     }
     m_settings.WriteSetting(SettingsKeys::RecentFiles, valueName(1), path);
+    Q_EMIT changed();
 }
 
 bool RecentFiles::AddRecentFile(const QString& path) {

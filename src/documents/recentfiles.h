@@ -1,18 +1,20 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 
 class SettingsStore;
 
 // The four most recently used files, newest first, kept in the settings
 // store as "RecentFile1" to "RecentFile4" under SOFTWARE\KORVA\Recent Files.
-// No copy is kept in memory: every call reads the stored values, so a
-// RecentFiles can be made wherever it is needed.
-class RecentFiles {
+// No copy is kept in memory: every call reads the stored values. The program
+// owns one; every File menu follows its changed() signal.
+class RecentFiles : public QObject {
+    Q_OBJECT
 public:
     static constexpr int Count = 4;
 
-    explicit RecentFiles(SettingsStore& settings);
+    explicit RecentFiles(SettingsStore& settings, QObject* parent = nullptr);
 
     // Entries 1 to 4 in that order (index 0 is entry 1); an empty text is an
     // empty entry.
@@ -28,8 +30,11 @@ public:
     void PushRecentFile(const QString& path);
 
     // Pushes the path unless it is already listed, where it keeps its place.
-    // Returns true when it was pushed. Refreshing the menus is the caller's.
+    // Returns true when it was pushed.
     bool AddRecentFile(const QString& path);
+
+Q_SIGNALS:
+    void changed();
 
 private:
     SettingsStore& m_settings;

@@ -1,6 +1,7 @@
 #include "markup/frmtag.h"
 
 #include "common/centeronscreen.h"
+#include "common/messageboxes.h"
 #include "markup/frmaddtag.h"
 #include "markup/usertagtable.h"
 
@@ -9,11 +10,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
-frmTag::frmTag(const AppServices& services, UserTagTable& table, QWidget* parent)
+frmTag::frmTag(const AppServices& services, UserTags& tags, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
     , m_services(services)
-    , m_table(table) {
+    , m_tags(tags)
+    , m_list(tags.list()) {
     setObjectName(QStringLiteral("frmTag"));
     setWindowTitle(QStringLiteral("タグの登録"));
 
@@ -22,7 +24,7 @@ frmTag::frmTag(const AppServices& services, UserTagTable& table, QWidget* parent
     lstTag = new QListWidget(this);
     lstTag->setObjectName(QStringLiteral("lstTag"));
     lstTag->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstTag->addItems(UserTagLines(m_table));
+    lstTag->addItems(m_list.lines());
     lstTag->setMinimumWidth(lstTag->fontMetrics().averageCharWidth() * 40);
     lblHead->setBuddy(lstTag);
 
@@ -72,65 +74,71 @@ void frmTag::runSysButton(int index) {
     }
 }
 
-std::optional<QString> frmTag::askPair(const QString& startTag, const QString& endTag) {
+std::optional<std::pair<QString, QString>> frmTag::askPair(const QString& startTag,
+                                                            const QString& endTag) {
     frmAddTag dialog(m_services, startTag, endTag, this);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return UserTagLine(dialog.startTag(), dialog.endTag());
+    return std::pair{dialog.startTag(), dialog.endTag()};
 }
 
 void frmTag::addPair() {
-    if (const auto line = askPair(QString(), QString()))
-        lstTag->addItem(*line);
+    if (const auto pair = askPair(QString(), QString())) {
+        m_list.add(pair->first, pair->second);
+        showList(selectedRow());
+    }
 }
 
 void frmTag::deletePair() {
-    const int row = selectedRow();
-    if (row < 0)
-        return;
-    delete lstTag->takeItem(row);
-    selectRow(-1);
+    if (m_list.remove(selectedRow()))
+        showList(-1);
 }
 
 void frmTag::editPair() {
     const int row = selectedRow();
     if (row < 0)
         return;
-    const auto [start, end] = SplitUserTagLine(lstTag->item(row)->text());
-    const auto line = askPair(start, end);
-    if (!line)
+    const auto [start, end] = SplitUserTagLine(m_list.lines()[row]);
+    const auto pair = askPair(start, end);
+    if (!pair)
         return;
-    lstTag->item(row)->setText(*line);
-    selectRow(-1);
+    m_list.replace(row, pair->first, pair->second);
+    showList(-1);
 }
 
 void frmTag::movePairUp() {
-    const int row = selectedRow();
-    if (row <= 0)
-        return;
-    lstTag->insertItem(row - 1, lstTag->takeItem(row));
-    selectRow(row - 1);
+    const int row = m_list.moveUp(selectedRow());
+    if (row >= 0)
+        showList(row);
 }
 
 void frmTag::movePairDown() {
-    const int row = selectedRow();
-    if (row < 0 || row >= lstTag->count() - 1)
-        return;
-    lstTag->insertItem(row + 1, lstTag->takeItem(row));
-    selectRow(row + 1);
+    const int row = m_list.moveDown(selectedRow());
+    if (row >= 0)
+        showList(row);
 }
 
 void frmTag::confirm() {
-    QStringList lines;
-    for (int i = 0; i < lstTag->count(); ++i)
-        lines.append(lstTag->item(i)->text());
-    StoreUserTags(m_table, lines, m_services.settings);
+    if (!m_tags.commit(m_list)) {
+        m_services.messages.show(
+            this,
+            QStringLiteral("登録ﾀｸﾞを設定ﾌｧｲﾙに保存できませんでした。"
+                           "次に起動したときには失われています。\r\n") +
+                m_tags.settingsFileName(),
+            windowTitle(), MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok);
+    }
     accept();
 }
 
 int frmTag::selectedRow() const {
     const QList<QListWidgetItem*> selected = lstTag->selectedItems();
     return selected.isEmpty() ? -1 : lstTag->row(selected.first());
+}
+
+void frmTag::showList(int selectedRow) {
+    lstTag->clear();
+    lstTag->addItems(m_list.lines());
+    selectRow(selectedRow);
 }
 
 void frmTag::selectRow(int row) {

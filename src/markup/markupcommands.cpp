@@ -1,7 +1,6 @@
 #include "markup/markupcommands.h"
 
 #include "markup/usertagtable.h"
-#include "common/settingsstore.h"
 
 #include <array>
 
@@ -89,16 +88,14 @@ QString MailStartTag(const QString& emailAddress) {
     return QStringLiteral("<A HREF=\"mailto:") + emailAddress + QStringLiteral("\">") + emailAddress;
 }
 
-MarkupCommand LinkCommand(int item, const SettingsStore& settings) {
+MarkupCommand LinkCommand(int item, const QString& emailAddress) {
     switch (item) {
     case 1:
         return {QStringLiteral("<A HREF=\"http:\">"), QStringLiteral("</A>"), code("LK", 1)};
     case 2:
         return {QStringLiteral("<IMG SRC=\""), QStringLiteral("\">"), code("LK", 2)};
-    case 3: {
-        const QString address = settings.ReadSetting(SettingsKeys::Product, EMailAddressValue);
-        return {MailStartTag(address), QStringLiteral("</A>"), code("LK", 3)};
-    }
+    case 3:
+        return {MailStartTag(emailAddress), QStringLiteral("</A>"), code("LK", 3)};
     default:
         return {QString(), QString(), code("LK", item)};
     }

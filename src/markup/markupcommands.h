@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class SettingsStore;
 struct UserTagTable;
 
 // The start tag, end tag and command code one markup command hands to
@@ -28,14 +27,22 @@ MarkupCommand ListCommand(int item);
 // superscript, subscript.
 MarkupCommand StyleCommand(int item);
 
+// Menus and toolbar rows that show part of the style family number their
+// items from 1; adding the offset gives the StyleCommand item.
+namespace StyleItemOffset {
+constexpr int Alignment = 5;  // left, centre, right, justify
+constexpr int Paragraph = 9;  // paragraph, line break, rule
+constexpr int ExtraStyle = 12; // strike-through, superscript, subscript
+} // namespace StyleItemOffset
+
 // Phrase elements, group "TM", items 1 to 8 (EM, STRONG, CODE, KBD, VAR, SAMP,
 // DFN, CITE).
 MarkupCommand TermCommand(int item);
 
-// Links, group "LK": 1 link, 2 image, 3 mail link. The mail link reads the
-// user's e-mail address from the settings each time, so a changed address is
-// used at once.
-MarkupCommand LinkCommand(int item, const SettingsStore& settings);
+// Links, group "LK": 1 link, 2 image, 3 mail link to the user's e-mail
+// address (callers read it from the settings at each use, so a changed
+// address is used at once).
+MarkupCommand LinkCommand(int item, const QString& emailAddress);
 
 // The mail link's start tag: with an address it links to the address and
 // shows it as the link's text; without one it is the bare form.

@@ -2,8 +2,9 @@
 
 #include "dialogs/ccommondlg.h"
 #include "markup/frmtag.h"
+#include "markup/markupcommands.h"
 #include "markup/markupinserter.h"
-#include "markup/usertagtable.h"
+#include "markup/usertags.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -45,15 +46,16 @@ QString menuCaption(const QString& text) {
 } // namespace
 
 MarkupMenus::MarkupMenus(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices& services,
-                         UserTagTable& userTags)
+                         UserTags& userTags)
     : QObject(menuBar)
     , m_services(services)
-    , m_userTags(userTags)
+    , m_userTags(&userTags)
     , m_textBox(textBox) {
     setObjectName(QStringLiteral("MarkupMenus"));
     buildFormatMenu(menuBar);
     buildInsertMenu(menuBar);
     RebuildUserTagItems();
+    connect(&userTags, &UserTags::changed, this, &MarkupMenus::RebuildUserTagItems);
 }
 
 void MarkupMenus::buildFormatMenu(QMenuBar* menuBar) {
@@ -78,14 +80,14 @@ void MarkupMenus::buildFormatMenu(QMenuBar* menuBar) {
     addMenuArray(this, style, QStringLiteral("mnuExStyle"),
                  {QStringLiteral("字消し線(&R)"), QStringLiteral("上付き(&P)"),
                   QStringLiteral("下付き(&S)")},
-                 [this](int index) { InsertStyle(m_textBox, index + 12); });
+                 [this](int index) { InsertStyle(m_textBox, index + StyleItemOffset::ExtraStyle); });
 
     QMenu* attribute =
         addSubmenu(m_format, QStringLiteral("配置(&A)"), QStringLiteral("mnuAttributeMain"));
     addMenuArray(this, attribute, QStringLiteral("mnuAttribute"),
                  {QStringLiteral("左揃え(&L)"), QStringLiteral("中央(&C)"),
                   QStringLiteral("右揃え(&R)"), QStringLiteral("均等(&J)")},
-                 [this](int index) { InsertStyle(m_textBox, index + 5); });
+                 [this](int index) { InsertStyle(m_textBox, index + StyleItemOffset::Alignment); });
 
     QMenu* other = addSubmenu(m_format, QStringLiteral("その他(&O)"), QStringLiteral("mnuOther"));
     addMenuArray(this, other, QStringLiteral("mnuTerm"),
@@ -106,7 +108,7 @@ void MarkupMenus::buildInsertMenu(QMenuBar* menuBar) {
     addMenuArray(
         this, paragraph, QStringLiteral("mnuParagraph"),
         {QStringLiteral("段落(&P)"), QStringLiteral("段区切り(&B)"), QStringLiteral("ﾙｰﾗｰ(&R)")},
-        [this](int index) { InsertStyle(m_textBox, index + 9); });
+        [this](int index) { InsertStyle(m_textBox, index + StyleItemOffset::Paragraph); });
 
     QMenu* list = addSubmenu(m_insert, QStringLiteral("ﾘｽﾄ(&L)"), QStringLiteral("mnuListMain"));
     addMenuArray(this, list, QStringLiteral("mnuList"),
@@ -141,19 +143,23 @@ void MarkupMenus::buildInsertMenu(QMenuBar* menuBar) {
 void MarkupMenus::RebuildUserTagItems() {
     qDeleteAll(m_userTagItems);
     m_userTagItems.clear();
-    if (m_userTags.hasTags()) {
-        for (int j = 0; j < m_userTags.StartTags.size(); ++j) {
-            const QString caption =
-                UserTagLine(m_userTags.StartTags[j], m_userTags.EndTags.value(j));
+    if (!m_userTags)
+        return;
+    const UserTagTable& table = m_userTags->table();
+    if (table.hasTags()) {
+        for (int j = 0; j < table.StartTags.size(); ++j) {
+            const QString caption = UserTagLine(table.StartTags[j], table.EndTags.value(j));
             QAction* item = m_userTagMenu->addAction(menuCaption(caption));
             const int index = j + 1;
             item->setObjectName(QStringLiteral("mnuLUserTag%1").arg(index));
-            connect(item, &QAction::triggered, this,
-                    [this, index] { InsertUserTag(m_textBox, m_userTags, index); });
+            connect(item, &QAction::triggered, this, [this, index] {
+                if (m_userTags)
+                    InsertUserTag(m_textBox, m_userTags->table(), index);
+            });
             m_userTagItems.append(item);
         }
     }
-    m_userTags.BuiltMenuCount = int(m_userTagItems.size());
+    m_userTags->setBuiltMenuCount(int(m_userTagItems.size()));
 }
 
 void MarkupMenus::chooseColor() {
@@ -167,7 +173,8 @@ void MarkupMenus::chooseColor() {
 }
 
 void MarkupMenus::editUserTags() {
-    frmTag dialog(m_services, m_userTags, m_textBox ? m_textBox->window() : nullptr);
-    if (dialog.exec() == QDialog::Accepted)
-        Q_EMIT userTagsConfirmed();
+    if (!m_userTags)
+        return;
+    frmTag dialog(m_services, *m_userTags, m_textBox ? m_textBox->window() : nullptr);
+    dialog.exec();
 }

@@ -10,7 +10,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
-struct UserTagTable;
+class UserTags;
 
 // The markup menus of one document window: "書式(&M)" (mnuFormat) and
 // "挿入(&I)" (mnuInsert), appended to the window's menu bar, acting on the
@@ -23,19 +23,17 @@ struct UserTagTable;
 // +5, mnuParagraph +9, mnuExStyle +12).
 //
 // The object editor item only raises objectEditorRequested(); the window
-// connects it to the object editor. "ﾀｸﾞの登録" opens frmTag; when it is
-// confirmed the table and the settings are updated and userTagsConfirmed()
-// is raised, and the program then rebuilds the registered-tag items of every
-// open window (RebuildUserTagItems on each).
+// connects it to the object editor. "ﾀｸﾞの登録" opens frmTag on the
+// program's registered tags; the registered-tag items follow those tags, in
+// every window, whoever changes them.
 //
-// The object lives as a child of the menu bar; the text box and the tag table
-// must outlive it (the table lives for the whole run).
+// The object lives as a child of the menu bar; the text box must outlive it.
 class MarkupMenus : public QObject {
     Q_OBJECT
 public:
     // Builds both menus, with the registered-tag items of the current table.
     MarkupMenus(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices& services,
-                UserTagTable& userTags);
+                UserTags& userTags);
 
     QMenu* formatMenu() const { return m_format; }
     QMenu* insertMenu() const { return m_insert; }
@@ -43,13 +41,13 @@ public:
 
     // Replaces this window's registered-tag items with one item per table
     // entry (none when no tags are registered), captioned start "～" end, and
-    // records the count in the table's BuiltMenuCount.
+    // records the count in the table's BuiltMenuCount. Runs whenever the
+    // registered tags change.
     void RebuildUserTagItems();
     QList<QAction*> userTagItems() const { return m_userTagItems; }
 
 Q_SIGNALS:
     void objectEditorRequested();
-    void userTagsConfirmed();
 
 private:
     void buildFormatMenu(QMenuBar* menuBar);
@@ -58,7 +56,7 @@ private:
     void editUserTags();
 
     const AppServices m_services;
-    UserTagTable& m_userTags;
+    QPointer<UserTags> m_userTags;
     QPointer<QPlainTextEdit> m_textBox;
     QMenu* m_format = nullptr;
     QMenu* m_insert = nullptr;

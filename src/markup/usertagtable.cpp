@@ -33,11 +33,11 @@ UserTagTable LoadUserTags(const SettingsStore& settings) {
     return table;
 }
 
-void StoreUserTags(UserTagTable& table, const QStringList& lines, SettingsStore& settings) {
+bool StoreUserTags(UserTagTable& table, const QStringList& lines, SettingsStore& settings) {
     table.StartTags = QStringList{QString()};
     table.EndTags = QStringList{QString()};
-    settings.WriteSetting(SettingsKeys::UserTags, UserTagSettings::UBound,
-                          QString::number(lines.size()));
+    bool stored = settings.WriteSetting(SettingsKeys::UserTags, UserTagSettings::UBound,
+                                        QString::number(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i >= table.StartTags.size()) {
             table.StartTags.append(QString());
@@ -46,9 +46,11 @@ void StoreUserTags(UserTagTable& table, const QStringList& lines, SettingsStore&
         const auto [start, end] = SplitUserTagLine(lines[i]);
         table.StartTags[i] = start;
         table.EndTags[i] = end;
-        settings.WriteSetting(SettingsKeys::UserTags, valueName(i + 1),
-                              start + StoredSeparator + end);
+        stored = settings.WriteSetting(SettingsKeys::UserTags, valueName(i + 1),
+                                       start + StoredSeparator + end) &&
+                 stored;
     }
+    return stored;
 }
 
 QString UserTagLine(const QString& startTag, const QString& endTag) {

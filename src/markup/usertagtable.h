@@ -30,7 +30,8 @@ UserTagTable LoadUserTags(const SettingsStore& settings);
 // "UBound" with the number of pairs and "UserTags1".."UserTags<n>". Values
 // left over from a longer earlier list stay, "UBound" limits what is read.
 // BuiltMenuCount is kept: it describes the menus, which are rebuilt next.
-void StoreUserTags(UserTagTable& table, const QStringList& lines, SettingsStore& settings);
+// False when a value could not be stored (the table is made all the same).
+bool StoreUserTags(UserTagTable& table, const QStringList& lines, SettingsStore& settings);
 
 // The pair as the dialog's list and the menu show it: start "～" end.
 QString UserTagLine(const QString& startTag, const QString& endTag);

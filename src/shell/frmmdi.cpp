@@ -3,19 +3,15 @@
 #include "about/frmabout.h"
 #include "common/busycursor.h"
 #include "common/leadingnumber.h"
-#include "common/menuaction.h"
-#include "common/messageboxes.h"
 #include "common/programtexts.h"
+#include "common/settingsstore.h"
 #include "common/twips.h"
 #include "dialogs/ccommondlg.h"
 #include "documents/frmnotepad.h"
+#include "documents/pagefiles.h"
 #include "documents/recentfilemenu.h"
-#include "documents/recentfiles.h"
 #include "documents/skeleton.h"
-#include "markup/markupmenus.h"
-#include "common/settingsstore.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -25,9 +21,10 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
+#include <QSessionManager>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,12 +40,20 @@ QLabel* addStatusLabel(QWidget* bar, const char* objectName, const QRect& twips)
     return label;
 }
 
+// Two paths name the same file when their canonical forms agree.
+QString fileIdentity(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
 } // namespace
 
 frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
-    , m_files(services) {
+    , m_recentFiles(services.settings)
+    , m_userTags(services.settings)
+    , m_fileDialogs(services) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(ProgramTitle);
     setAcceptDrops(true);
@@ -65,8 +70,10 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     buildMenus();
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { activeDocumentChanged(); });
+    // The end of a desktop session closes the program as the user would.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager& manager) { commitSessionData(manager); });
 
-    m_userTags = LoadUserTags(m_services.settings);
     restorePlacement();
 }
 
@@ -83,7 +90,6 @@ void frmMDI::Load() {
     // not a place for pages on this platform.
     QDir::setCurrent(QDir::homePath());
     NewDocument();
-    RefreshRecentMenus();
     m_findState.direction = FindDirection::Forward;
     cCommonDlg::CustomColors().fill(0xFFFFFF);
 }
@@ -93,31 +99,34 @@ void frmMDI::buildMenus() {
     m_menuBars->setObjectName(QStringLiteral("menuBars"));
     m_ownMenuBar = new QMenuBar(m_menuBars);
     m_ownMenuBar->setObjectName(QStringLiteral("menuBar"));
-    QMenu* file = m_ownMenuBar->addMenu(FileMenuCaption);
-    file->setObjectName(QStringLiteral("mnuFile"));
-    connect(AddMenuAction(file, QStringLiteral("mnuFNew"), NewItemCaption,
-                          QKeySequence(Qt::CTRL | Qt::Key_N)),
-            &QAction::triggered, this, [this] { NewDocumentCommand(); });
-    connect(AddMenuAction(file, QStringLiteral("mnuFOpen"), OpenItemCaption,
-                          QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, [this] { OpenWithDialog(this); });
-    file->addSeparator()->setObjectName(QStringLiteral("mnuSeparator1"));
-    connect(AddMenuAction(file, QStringLiteral("mnuFExit"), ExitItemCaption), &QAction::triggered,
-            this, [this] { ExitAtOnce(); });
-    m_recentFiles = new RecentFileMenu(file, this);
-    connect(m_recentFiles, &RecentFileMenu::chosen, this, [this](int entry) {
-        OpenRecentFile(entry);
-        // No document window was open when this menu was used.
-        ShowToolbarRows();
-    });
-
-    QMenu* help = m_ownMenuBar->addMenu(HelpMenuCaption);
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(AddMenuAction(help, QStringLiteral("mnuAbout"), AboutItemCaption), &QAction::triggered,
-            this, [this] { ShowAbout(); });
+    m_ownMenus = BuildProgramMenus(m_ownMenuBar, m_recentFiles, MenuBarKind::MainWindow);
+    connectProgramMenus(m_ownMenus, this, MenuBarKind::MainWindow);
     m_menuBars->addWidget(m_ownMenuBar);
     m_menuBars->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMenuWidget(m_menuBars);
+}
+
+void frmMDI::connectProgramMenus(const ProgramMenus& menus, QWidget* owner, MenuBarKind kind) {
+    const QPointer<QWidget> dialogOwner(owner);
+    connect(menus.newItem, &QAction::triggered, this, [this] { newDocumentCommand(); });
+    connect(menus.openItem, &QAction::triggered, this,
+            [this, dialogOwner] { OpenWithDialog(dialogOwner ? dialogOwner.data() : this); });
+    connect(menus.aboutItem, &QAction::triggered, this, [this] { ShowAbout(); });
+    connect(menus.recentFiles, &RecentFileMenu::chosen, this, [this, kind](int entry) {
+        OpenRecentFile(entry);
+        // From the main window's own menu no document window was open.
+        if (kind == MenuBarKind::MainWindow)
+            ShowToolbarRows();
+    });
+    if (kind == MenuBarKind::MainWindow) {
+        connect(menus.exitItem, &QAction::triggered, this, [this] { exitAtOnce(); });
+        return;
+    }
+    connect(menus.exitItem, &QAction::triggered, this, [this] { close(); });
+    connect(menus.cascadeItem, &QAction::triggered, this, [this] { CascadeWindows(); });
+    connect(menus.tileItem, &QAction::triggered, this, [this] { TileWindowsHorizontally(); });
+    connect(menus.arrangeItem, &QAction::triggered, this, [this] { ArrangeIcons(); });
+    attachWindowList(menus.window);
 }
 
 void frmMDI::buildStatusBar() {
@@ -174,22 +183,26 @@ QList<frmNotePad*> frmMDI::openDocuments() const {
     return open;
 }
 
-frmNotePad* frmMDI::createDocumentWindow() {
+frmNotePad* frmMDI::showNewWindow(const QString& text, const DocumentFile& file) {
     const int slot = m_documents.FindFreeSlot();
-    auto* window = new frmNotePad(*this, m_services, slot);
+    auto* window =
+        new frmNotePad(DocumentContext{m_services, m_fileDialogs, m_recentFiles, m_userTags}, slot);
+    window->setWindowIcon(windowIcon());
     m_windows[slot] = window;
     connect(window, &frmNotePad::closed, this,
             [this](int closedSlot) { documentClosed(closedSlot); });
-    return window;
-}
+    connect(window, &frmNotePad::modifiedChanged, this, [this] { updateModifiedIndicator(); });
+    connectProgramMenus(window->programMenus(), window, MenuBarKind::Document);
+    window->load(text, file);
 
-QMdiSubWindow* frmMDI::addDocumentWindow(frmNotePad* window) {
     QMdiSubWindow* frame = m_mdiArea->addSubWindow(window);
     const QSize area = m_mdiArea->viewport()->size();
     frame->resize(qMax(area.width() * 2 / 3, 400), qMax(area.height() * 2 / 3, 300));
-    placeNewWindow(window->Tag(), frame);
+    placeNewWindow(slot, frame);
     window->ApplyEditorFont();
-    return frame;
+    frame->show();
+    m_mdiArea->setActiveSubWindow(frame);
+    return window;
 }
 
 void frmMDI::placeNewWindow(int slot, QMdiSubWindow* frame) {
@@ -205,22 +218,17 @@ void frmMDI::placeNewWindow(int slot, QMdiSubWindow* frame) {
 }
 
 frmNotePad* frmMDI::NewDocument() {
-    frmNotePad* window = createDocumentWindow();
     const QString userName =
         m_services.settings.ReadSetting(SettingsKeys::Product, QStringLiteral("UserName"));
-    window->setText(SkeletonText(userName));
-    m_documents.state(window->Tag()).Modified = false;
-    QMdiSubWindow* frame = addDocumentWindow(window);
-    frame->show();
-    m_mdiArea->setActiveSubWindow(frame);
+    frmNotePad* window = showNewWindow(SkeletonText(userName), DocumentFile{});
     ShowToolbarRows();
-    RebuildUserTagMenus();
     return window;
 }
 
-void frmMDI::NewDocumentCommand() {
+void frmMDI::newDocumentCommand() {
+    // Every File menu follows the recent files by itself, the new window's
+    // included.
     NewDocument();
-    RefreshRecentMenus();
 }
 
 void frmMDI::ShowToolbarRows() {
@@ -228,16 +236,9 @@ void frmMDI::ShowToolbarRows() {
     m_toolbarRowsHidden = false;
 }
 
-void frmMDI::DocumentChanged(int slot) {
-    if (!m_documents.isOpen(slot))
-        return;
-    m_documents.state(slot).Modified = true;
-    updateModifiedIndicator();
-}
-
 void frmMDI::updateModifiedIndicator() {
     const frmNotePad* active = ActiveDocument();
-    const bool modified = active && m_documents.state(active->Tag()).Modified;
+    const bool modified = active && active->isModified();
     m_updateStatus->setText(modified ? QStringLiteral("変更") : QString());
 }
 
@@ -265,74 +266,57 @@ void frmMDI::documentClosed(int slot) {
         showMenuBarOf(nullptr);
     if (m_documents.AnyDocumentOpen())
         return;
-    // The last document has closed: the main window's own menu lists the
-    // recent files, and the document buttons wait for the next document.
+    // The last document has closed: the document buttons wait for the next
+    // document.
     m_toolbarRowsHidden = true;
     m_updateStatus->clear();
-    RefreshRecentMenus();
 }
 
-void frmMDI::RebuildUserTagMenus() {
-    for (frmNotePad* window : openDocuments())
-        window->markupMenus()->RebuildUserTagItems();
+frmNotePad* frmMDI::findOpenFile(const QString& path) const {
+    const QString identity = fileIdentity(path);
+    for (frmNotePad* window : openDocuments()) {
+        if (!window->isUntitled() && fileIdentity(window->file().path) == identity)
+            return window;
+    }
+    return nullptr;
 }
 
 frmNotePad* frmMDI::OpenFileInWindow(const QString& path) {
-    std::optional<LoadedPage> page = m_files.ReadPage(this, path);
+    // A file already open is shown, not opened twice: two windows on one
+    // file would overwrite each other's edits.
+    if (frmNotePad* open = findOpenFile(path)) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
+            m_mdiArea->setActiveSubWindow(frame);
+        return open;
+    }
+    std::optional<LoadedPage> page = PageFiles(m_services).ReadPage(this, path);
     if (!page)
         return nullptr;
     const BusyCursor busy;
-    frmNotePad* window = createDocumentWindow();
-    window->setFile(DocumentFile{path, page->format});
-    window->setText(page->text);
-    m_documents.state(window->Tag()).Modified = false;
-    QMdiSubWindow* frame = addDocumentWindow(window);
-    frame->show();
-    m_mdiArea->setActiveSubWindow(frame);
-    RebuildUserTagMenus();
-    return window;
+    return showNewWindow(page->text, page->file);
 }
 
 void frmMDI::OpenWithDialog(QWidget* owner) {
-    const QString path = m_files.OpenDialog(owner);
+    const QString path = m_fileDialogs.OpenDialog(owner);
     if (path.isEmpty())
         return;
     OpenFileInWindow(path);
-    AddRecentFile(path);
+    m_recentFiles.AddRecentFile(path);
     ShowToolbarRows();
 }
 
-QString frmMDI::SaveAsDialog(QWidget* owner, const QString& proposedName) {
-    return m_files.SaveAsDialog(owner, proposedName);
-}
-
-bool frmMDI::SaveDocument(frmNotePad& window, const QString& path) {
-    DocumentFile file{path, window.file().format};
-    if (!m_files.WritePage(&window, file, window.text()))
-        return false;
-    window.setFile(file);
-    m_documents.state(window.Tag()).Modified = false;
-    updateModifiedIndicator();
-    return true;
-}
-
 void frmMDI::ToolbarSave() {
-    frmNotePad* window = ActiveDocument();
-    if (!window)
-        return;
-    QString path = window->file().path;
-    if (window->isUntitled())
-        path = SaveAsDialog(this, UntitledSaveAsName);
-    if (!path.isEmpty() && SaveDocument(*window, path))
-        AddRecentFile(path);
+    if (frmNotePad* window = ActiveDocument())
+        window->ToolbarSave();
 }
 
 void frmMDI::OpenDroppedFiles(const QStringList& paths) {
+    const PageFiles files(m_services);
     for (const QString& path : paths) {
-        if (!m_files.RefuseIfTooLarge(this, path, DocumentFiles::NamePath::Yes))
+        if (!files.RefuseIfTooLarge(this, path, PageFiles::NamePath::Yes))
             break;
         OpenFileInWindow(path);
-        AddRecentFile(path);
+        m_recentFiles.AddRecentFile(path);
         ShowToolbarRows();
     }
     activateWindow();
@@ -350,32 +334,19 @@ void frmMDI::dropEvent(QDropEvent* event) {
             paths.append(url.toLocalFile());
     }
     event->acceptProposedAction();
-    OpenDroppedFiles(paths);
-}
-
-void frmMDI::AddRecentFile(const QString& path) {
-    RecentFiles(m_services.settings).AddRecentFile(path);
-    RefreshRecentMenus();
-}
-
-void frmMDI::RefreshRecentMenus() {
-    const QStringList entries = RecentFiles(m_services.settings).entries();
-    if (entries.value(0).isEmpty())
-        return;
-    m_recentFiles->refresh(entries);
-    for (frmNotePad* window : openDocuments())
-        window->recentFiles()->refresh(entries);
+    // Opened once the drop has returned: a message box must not hold the
+    // file manager's drag until it is answered.
+    QTimer::singleShot(0, this, [this, paths] { OpenDroppedFiles(paths); });
 }
 
 void frmMDI::OpenRecentFile(int entry) {
-    const QString path = RecentFiles(m_services.settings).entries().value(entry - 1);
+    const QString path = m_recentFiles.entries().value(entry - 1);
     if (path.isEmpty())
         return;
     // A file that has grown past the limit since it was listed is refused
     // like one chosen in the open dialog; the entry stays.
-    if (m_files.RefuseIfTooLarge(this, path, DocumentFiles::NamePath::No))
+    if (PageFiles(m_services).RefuseIfTooLarge(this, path, PageFiles::NamePath::No))
         OpenFileInWindow(path);
-    RefreshRecentMenus();
 }
 
 void frmMDI::CascadeWindows() {
@@ -413,7 +384,7 @@ void frmMDI::ArrangeIcons() {
     }
 }
 
-void frmMDI::AttachWindowList(QMenu* windowMenu) {
+void frmMDI::attachWindowList(QMenu* windowMenu) {
     // The open document windows are listed below the menu's own items.
     auto* separator = windowMenu->addSeparator();
     connect(windowMenu, &QMenu::aboutToShow, windowMenu, [this, windowMenu, separator] {
@@ -451,10 +422,35 @@ void frmMDI::ShowAbout() {
     about.exec();
 }
 
-void frmMDI::ExitAtOnce() {
+void frmMDI::exitAtOnce() {
     // The main window's own Exit is only reachable with no document open:
     // nothing to ask and the placement is not stored.
     m_exiting = true;
+    close();
+}
+
+bool frmMDI::queryCloseDocuments() {
+    for (frmNotePad* window : openDocuments()) {
+        if (!window->QueryUnload())
+            return false;
+    }
+    return true;
+}
+
+void frmMDI::commitSessionData(QSessionManager& manager) {
+    if (!manager.allowsInteraction()) {
+        // Nothing can be asked: the documents stay open for the session's
+        // own end, and only the placement is kept.
+        storePlacement();
+        return;
+    }
+    const bool agreed = queryCloseDocuments();
+    manager.release();
+    if (!agreed) {
+        manager.cancel();
+        return;
+    }
+    m_closing = true;
     close();
 }
 
@@ -464,16 +460,16 @@ void frmMDI::closeEvent(QCloseEvent* event) {
         return;
     }
     setAcceptDrops(false);
-    const QList<frmNotePad*> windows = openDocuments();
-    for (frmNotePad* window : windows) {
-        if (!window->QueryUnload()) {
-            // A Cancel keeps the program, and drops are welcome again.
-            setAcceptDrops(true);
-            event->ignore();
-            return;
-        }
+    // At the end of a session the documents have been asked already.
+    const bool agreed = m_closing || queryCloseDocuments();
+    m_closing = false;
+    if (!agreed) {
+        // A Cancel keeps the program, and drops are welcome again.
+        setAcceptDrops(true);
+        event->ignore();
+        return;
     }
-    for (frmNotePad* window : windows)
+    for (frmNotePad* window : openDocuments())
         window->closeWithoutAsking();
     storePlacement();
     m_previewFolder.reset();

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "common/appservices.h"
-#include "documents/documentfiles.h"
+#include "documents/documentfile.h"
 #include "documents/documenttable.h"
+#include "documents/filedialogs.h"
+#include "documents/programmenus.h"
+#include "documents/recentfiles.h"
 #include "editing/findstate.h"
-#include "markup/usertagtable.h"
+#include "markup/usertags.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -20,30 +23,32 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
+class QSessionManager;
 class QStackedWidget;
-class RecentFileMenu;
 
 // The main window: an MDI frame holding every document window, the status
-// bar, and the program's start-up and shutdown. Its own menu is shown while
-// no document is active; an active document shows its own menu bar instead.
+// bar, and the program's start-up and shutdown. It owns what the documents
+// share (the recent files, the registered tags, the file dialogs, find) and
+// carries out the program's commands that every menu bar offers. Its own
+// menu is shown while no document is active; an active document shows its
+// own menu bar instead.
 class frmMDI : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMDI(const AppServices& services, QWidget* parent = nullptr);
     ~frmMDI() override;
 
-    // Start-up: restores or centres the window, shows it, opens "無題:1" and
-    // fills the recent-file menus.
+    // Start-up: shows the window (placement restored or centred), opens
+    // "無題:1" and starts searching forward.
     void Load();
 
     DocumentTable& documents() { return m_documents; }
-    UserTagTable& userTags() { return m_userTags; }
+    RecentFiles& recentFiles() { return m_recentFiles; }
+    UserTags& userTags() { return m_userTags; }
     FindState& findState() { return m_findState; }
     // The private folder for preview files, made on first use and removed
     // when the program closes.
     QString previewFolder();
-    // Gives every open document window the current registered-tag items.
-    void RebuildUserTagMenus();
     QMdiArea* mdiArea() const { return m_mdiArea; }
     // The menu bar on show: the active document's, or the main window's own.
     QMenuBar* currentMenuBar() const;
@@ -54,36 +59,29 @@ public:
 
     // Documents.
     frmNotePad* NewDocument();
-    void NewDocumentCommand();
     void ShowToolbarRows();
     bool toolbarRowsHidden() const { return m_toolbarRowsHidden; }
-    void DocumentChanged(int slot);
 
     // Files.
+    // The file in a document window: the window that has it already, or a
+    // new one; none after a message when it cannot be read.
     frmNotePad* OpenFileInWindow(const QString& path);
     void OpenWithDialog(QWidget* owner);
-    QString SaveAsDialog(QWidget* owner, const QString& proposedName);
-    bool SaveDocument(frmNotePad& document, const QString& path);
     // The toolbar's Save on the active document.
     void ToolbarSave();
     // Opens the dropped files one by one, in the order given. A file over
     // the size limit is refused, and the files after it are not opened.
     void OpenDroppedFiles(const QStringList& paths);
-
-    // Recent files.
-    void AddRecentFile(const QString& path);
-    void RefreshRecentMenus();
     void OpenRecentFile(int entry);
 
     // Window menu.
     void CascadeWindows();
     void TileWindowsHorizontally();
     void ArrangeIcons();
-    void AttachWindowList(QMenu* windowMenu);
 
     void ShowAbout();
     // The main window's own Exit: ends at once, storing nothing.
-    void ExitAtOnce();
+    void exitAtOnce();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,20 +91,28 @@ protected:
 private:
     void buildMenus();
     void buildStatusBar();
+    void connectProgramMenus(const ProgramMenus& menus, QWidget* owner, MenuBarKind kind);
+    void attachWindowList(QMenu* windowMenu);
+    void newDocumentCommand();
     void restorePlacement();
     void storePlacement();
+    // The close sequence: every modified document asks; false when one was
+    // cancelled.
+    bool queryCloseDocuments();
+    void commitSessionData(QSessionManager& manager);
     void showMenuBarOf(frmNotePad* document);
     void activeDocumentChanged();
     void documentClosed(int slot);
     void updateModifiedIndicator();
     void placeNewWindow(int slot, QMdiSubWindow* frame);
-    QMdiSubWindow* addDocumentWindow(frmNotePad* document);
-    frmNotePad* createDocumentWindow();
+    frmNotePad* findOpenFile(const QString& path) const;
+    frmNotePad* showNewWindow(const QString& text, const DocumentFile& file);
 
     const AppServices m_services;
     DocumentTable m_documents;
-    DocumentFiles m_files;
-    UserTagTable m_userTags;
+    RecentFiles m_recentFiles;
+    UserTags m_userTags;
+    FileDialogs m_fileDialogs;
     FindState m_findState;
     std::unique_ptr<QTemporaryDir> m_previewFolder;
     QMap<int, QPointer<frmNotePad>> m_windows;
@@ -115,10 +121,11 @@ private:
     // show is the active document's.
     QStackedWidget* m_menuBars = nullptr;
     QMenuBar* m_ownMenuBar = nullptr;
-    RecentFileMenu* m_recentFiles = nullptr;
+    ProgramMenus m_ownMenus;
     QLabel* m_statusBarBox = nullptr;
     QLabel* m_timebarBox = nullptr;
     QLabel* m_updateStatus = nullptr;
     bool m_toolbarRowsHidden = false;
     bool m_exiting = false;
+    bool m_closing = false;
 };

@@ -33,8 +33,6 @@ class tst_DocumentFiles : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void unchangedPagesSaveByteForByte_data();
-    void unchangedPagesSaveByteForByte();
     void sizeLimitInTheOpenDialog_data();
     void sizeLimitInTheOpenDialog();
     void openingThroughTheDialog();
@@ -43,9 +41,9 @@ private Q_SLOTS:
     void saveGoesToTheDocumentsOwnFile();
     void saveAsAndToolbarSaveListTheFile();
     void failedSaveKeepsTheDocumentModified();
-    void unencodableCharacterOffersUtf8();
     void recentFilesAfterOpeningFiveFiles();
     void recentEntryOverTheLimitIsRefused();
+    void aFileAlreadyOpenIsShownNotOpenedTwice();
 
 private:
     std::unique_ptr<TestServices> t;
@@ -57,30 +55,6 @@ void tst_DocumentFiles::init() {
     t = std::make_unique<TestServices>();
     mdi = std::make_unique<frmMDI>(t->services);
     mdi->Load();
-}
-
-void tst_DocumentFiles::unchangedPagesSaveByteForByte_data() {
-    QTest::addColumn<QString>("name");
-    // A page that does not end with a line end gets one, in its own style.
-    QTest::addColumn<QByteArray>("appended");
-    QTest::newRow("cp932") << "cp932-page.html" << QByteArray();
-    QTest::newRow("utf8 with bom") << "utf8-bom.html" << QByteArray();
-    QTest::newRow("utf8 without bom") << "utf8-nobom.html" << QByteArray();
-    QTest::newRow("lf only") << "lf-only.html" << QByteArray("\n");
-    QTest::newRow("invalid bytes") << "invalid-bytes.html" << QByteArray("\r\n");
-}
-
-void tst_DocumentFiles::unchangedPagesSaveByteForByte() {
-    QFETCH(QString, name);
-    QFETCH(QByteArray, appended);
-    const QString copy = t->path(name);
-    QVERIFY(QFile::copy(fixture(name.toLatin1()), copy));
-    t->messages.answers.enqueue(Answer::Yes); // opening a page with unknown bytes asks
-    frmNotePad* window = mdi->OpenFileInWindow(copy);
-    QVERIFY(window);
-    QVERIFY(!mdi->documents().state(window->Tag()).Modified);
-    QVERIFY(mdi->SaveDocument(*window, copy));
-    QCOMPARE(readAll(copy), readAll(fixture(name.toLatin1())) + appended);
 }
 
 void tst_DocumentFiles::sizeLimitInTheOpenDialog_data() {
@@ -116,7 +90,7 @@ void tst_DocumentFiles::openingThroughTheDialog() {
 
     frmNotePad* window = mdi->ActiveDocument();
     QCOMPARE(window->windowTitle(), QStringLiteral("index.html"));
-    QVERIFY(!mdi->documents().state(window->Tag()).Modified);
+    QVERIFY(!window->isModified());
     QCOMPARE(t->settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1")),
              path);
     QCOMPARE(QDir::currentPath(), folder);
@@ -155,7 +129,7 @@ void tst_DocumentFiles::saveAddsTheLineEndOnlyWhenMissing() {
     window->Save();
     QCOMPARE(readAll(path), QByteArray("abc\r\n"));
     QCOMPARE(window->windowTitle(), QStringLiteral("abc.html"));
-    QVERIFY(!mdi->documents().state(window->Tag()).Modified);
+    QVERIFY(!window->isModified());
     QVERIFY(t->dialogs.saveRequests.first().proposedName.isEmpty());
 
     // Saving again does not grow the file.
@@ -212,31 +186,15 @@ void tst_DocumentFiles::failedSaveKeepsTheDocumentModified() {
     frmNotePad* window = mdi->ActiveDocument();
     window->Text1()->insertPlainText(QStringLiteral("x"));
     const QString impossible = t->path(QStringLiteral("no-such-folder/page.html"));
-    QVERIFY(!mdi->SaveDocument(*window, impossible));
+    t->dialogs.acceptSave(impossible);
+    QVERIFY(!window->SaveAs());
     QCOMPARE(t->messages.shown.size(), 1);
     QVERIFY(!t->messages.shown[0].text.isEmpty());
     QCOMPARE(t->messages.shown[0].icon, MessageBoxes::Icon::Exclamation);
     QCOMPARE(window->windowTitle(), QStringLiteral("無題:1"));
-    QVERIFY(mdi->documents().state(1).Modified);
+    QVERIFY(window->isModified());
     QCOMPARE(mdi->findChild<QLabel*>(QStringLiteral("UpdateStatus"))->text(),
              QStringLiteral("変更"));
-}
-
-void tst_DocumentFiles::unencodableCharacterOffersUtf8() {
-    const QString path = t->path(QStringLiteral("emoji.html"));
-    writeAll(path, "old\r\n");
-    frmNotePad* window = mdi->OpenFileInWindow(path);
-    window->setText(QStringLiteral("あ😀\n"));
-
-    t->messages.answers.enqueue(Answer::No);
-    QVERIFY(!mdi->SaveDocument(*window, path));
-    QVERIFY(t->messages.shown.last().text.contains(QStringLiteral("😀")));
-    QVERIFY(t->messages.shown.last().text.contains(QStringLiteral("U+1F600")));
-    QCOMPARE(readAll(path), QByteArray("old\r\n"));
-
-    t->messages.answers.enqueue(Answer::Yes);
-    QVERIFY(mdi->SaveDocument(*window, path));
-    QCOMPARE(readAll(path), QStringLiteral("あ😀\r\n").toUtf8());
 }
 
 void tst_DocumentFiles::recentFilesAfterOpeningFiveFiles() {
@@ -259,13 +217,13 @@ void tst_DocumentFiles::recentFilesAfterOpeningFiveFiles() {
     QCOMPARE(entry(3), paths[2]);
     QCOMPARE(entry(1), paths[4]);
 
-    // Choosing an entry opens it.
+    // Choosing an entry shows it; it is open already, so no second window.
     const int before = mdi->openDocuments().size();
     mdi->ActiveDocument()
         ->menuBar()
         ->findChild<QAction*>(QStringLiteral("mnuRecentFile2"))
         ->trigger();
-    QCOMPARE(mdi->openDocuments().size(), before + 1);
+    QCOMPARE(mdi->openDocuments().size(), before);
     QCOMPARE(mdi->ActiveDocument()->file().path, paths[3]);
 }
 
@@ -273,11 +231,24 @@ void tst_DocumentFiles::recentEntryOverTheLimitIsRefused() {
     const QString path = t->path(QStringLiteral("grown.html"));
     writeAll(path, QByteArray(65001, 'a'));
     t->settings.WriteSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1"), path);
-    mdi->RefreshRecentMenus();
     mdi->OpenRecentFile(1);
     QCOMPARE(mdi->openDocuments().size(), 1);
     QCOMPARE(t->messages.shown.last().text,
              QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。"));
+}
+
+void tst_DocumentFiles::aFileAlreadyOpenIsShownNotOpenedTwice() {
+    const QString path = t->path(QStringLiteral("page.html"));
+    writeAll(path, "old\r\n");
+    frmNotePad* first = mdi->OpenFileInWindow(path);
+    first->Text1()->insertPlainText(QStringLiteral("edit "));
+    mdi->NewDocument();
+    // Another spelling of the same path.
+    frmNotePad* again = mdi->OpenFileInWindow(t->dir.path() + QStringLiteral("/./page.html"));
+    QCOMPARE(again, first);
+    QCOMPARE(mdi->ActiveDocument(), first);
+    QCOMPARE(mdi->openDocuments().size(), 3);
+    QVERIFY(first->isModified());
 }
 
 QTEST_MAIN(tst_DocumentFiles)

@@ -1,5 +1,5 @@
 #include "markup/markupmenus.h"
-#include "markup/usertagtable.h"
+#include "markup/usertags.h"
 #include "modaldriver.h"
 #include "testservices.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 // A stand-in for a document window: a menu bar and a text box.
 struct DocumentWindow {
-    DocumentWindow(const AppServices& services, UserTagTable& table) {
+    DocumentWindow(const AppServices& services, UserTags& table) {
         menuBar = new QMenuBar(&window);
         Text1 = new QPlainTextEdit(&window);
         auto* layout = new QVBoxLayout(&window);
@@ -58,6 +58,15 @@ void click(QWidget* dialog, const QString& buttonName) {
     QPushButton* button = dialog->findChild<QPushButton*>(buttonName);
     QVERIFY2(button, qPrintable(buttonName));
     button->click();
+}
+
+// The registered tags as the settings hold them, read at start-up.
+void storeTags(SettingsStore& settings, const QStringList& values) {
+    settings.WriteSetting(SettingsKeys::UserTags, QStringLiteral("UBound"),
+                          QString::number(values.size()));
+    for (int i = 0; i < values.size(); ++i)
+        settings.WriteSetting(SettingsKeys::UserTags, QStringLiteral("UserTags%1").arg(i + 1),
+                              values[i]);
 }
 
 const QString ListItemLine = QStringLiteral("    <LI>ここにﾘｽﾄ項目を入れてください。\n");
@@ -128,7 +137,7 @@ void tst_MarkupMenus::menus() {
     QFETCH(QStringList, items);
 
     TestServices test;
-    UserTagTable table;
+    UserTags table(test.settings);
     DocumentWindow doc(test.services, table);
     const QMenu* found = doc.window.findChild<QMenu*>(menu);
     QVERIFY(found);
@@ -229,7 +238,7 @@ void tst_MarkupMenus::items() {
     QFETCH(QString, expected);
 
     TestServices test;
-    UserTagTable table;
+    UserTags table(test.settings);
     DocumentWindow doc(test.services, table);
     QAction* action = doc.action(item);
     QVERIFY(action);
@@ -242,7 +251,7 @@ void tst_MarkupMenus::items() {
 
 void tst_MarkupMenus::mailAddress() {
     TestServices test;
-    UserTagTable table;
+    UserTags table(test.settings);
     DocumentWindow doc(test.services, table);
     test.settings.WriteSetting(SettingsKeys::Product, QStringLiteral("EMailAddress"),
                                QStringLiteral("taro@example.jp"));
@@ -250,11 +259,18 @@ void tst_MarkupMenus::mailAddress() {
     doc.action(QStringLiteral("mnuLink3"))->trigger();
     QCOMPARE(doc.Text1->toPlainText(),
              QStringLiteral("<A HREF=\"mailto:taro@example.jp\">taro@example.jpabc</A>"));
+
+    // Read at each use: a changed address is used by the next command.
+    test.settings.WriteSetting(SettingsKeys::Product, QStringLiteral("EMailAddress"),
+                               QStringLiteral("c@d.jp"));
+    doc.setSelectedText(QString());
+    doc.action(QStringLiteral("mnuLink3"))->trigger();
+    QCOMPARE(doc.Text1->toPlainText(), QStringLiteral("<A HREF=\"mailto:c@d.jp\">c@d.jp</A>"));
 }
 
 void tst_MarkupMenus::color() {
     TestServices test;
-    UserTagTable table;
+    UserTags table(test.settings);
     DocumentWindow doc(test.services, table);
     QAction* item = doc.action(QStringLiteral("mnuColor"));
     QCOMPARE(item->text(), QStringLiteral("色の指定(&C)..."));
@@ -277,7 +293,7 @@ void tst_MarkupMenus::color() {
 
 void tst_MarkupMenus::objectEditor() {
     TestServices test;
-    UserTagTable table;
+    UserTags table(test.settings);
     DocumentWindow doc(test.services, table);
     QSignalSpy requested(doc.menus, &MarkupMenus::objectEditorRequested);
     QAction* item = doc.action(QStringLiteral("mnuObjDialog"));
@@ -290,13 +306,12 @@ void tst_MarkupMenus::objectEditor() {
 
 void tst_MarkupMenus::userTagItems() {
     TestServices test;
-    UserTagTable table;
-    table.StartTags = {QStringLiteral("<FONT SIZE=5>"), QStringLiteral("&lt;")};
-    table.EndTags = {QStringLiteral("</FONT>"), QStringLiteral("&gt;")};
+    storeTags(test.settings, {QStringLiteral("<FONT SIZE=5>|</FONT>"), QStringLiteral("&lt;|&gt;")});
+    UserTags table(test.settings);
     DocumentWindow doc(test.services, table);
     QCOMPARE(doc.actionNames(QStringLiteral("mnuLTagReg")),
              (QStringList{"mnuLTagNew", "mnuLTagSep", "mnuLUserTag1", "mnuLUserTag2"}));
-    QCOMPARE(table.BuiltMenuCount, 2);
+    QCOMPARE(table.table().BuiltMenuCount, 2);
     QAction* font = doc.action(QStringLiteral("mnuLUserTag1"));
     QCOMPARE(font->text(), QStringLiteral("<FONT SIZE=5>～</FONT>"));
     // An ampersand shows as itself, not as a mnemonic.
@@ -309,33 +324,26 @@ void tst_MarkupMenus::userTagItems() {
     font->trigger();
     QCOMPARE(doc.Text1->toPlainText(), QStringLiteral("<FONT SIZE=5></FONT>"));
 
-    // A table cut short at start-up keeps its empty last entry as an item.
-    table.StartTags = {QStringLiteral("<B>"), QString()};
-    table.EndTags = {QStringLiteral("</B>"), QString()};
-    doc.menus->RebuildUserTagItems();
-    QCOMPARE(doc.menus->userTagItems().size(), 2);
-    QCOMPARE(doc.action(QStringLiteral("mnuLUserTag2"))->text(), QStringLiteral("～"));
-
-    table = UserTagTable{};
-    doc.menus->RebuildUserTagItems();
+    // The items follow the registered tags.
+    table.commit(UserTagList());
     QCOMPARE(doc.actionNames(QStringLiteral("mnuLTagReg")),
              (QStringList{"mnuLTagNew", "mnuLTagSep"}));
-    QCOMPARE(table.BuiltMenuCount, 0);
+    QCOMPARE(table.table().BuiltMenuCount, 0);
+
+    // A table cut short at start-up keeps its empty last entry as an item.
+    storeTags(test.settings, {QStringLiteral("<B>|</B>"), QStringLiteral("no bar")});
+    UserTags damaged(test.settings);
+    DocumentWindow other(test.services, damaged);
+    QCOMPARE(other.menus->userTagItems().size(), 2);
+    QCOMPARE(other.action(QStringLiteral("mnuLUserTag2"))->text(), QStringLiteral("～"));
 }
 
 void tst_MarkupMenus::registerTagsThroughTheDialog() {
     TestServices test;
-    UserTagTable table;
+    UserTags table(test.settings);
     std::array<std::unique_ptr<DocumentWindow>, 2> docs{
         std::make_unique<DocumentWindow>(test.services, table),
         std::make_unique<DocumentWindow>(test.services, table)};
-    // What the program does when the dialog is confirmed: rebuild every window.
-    for (const auto& doc : docs) {
-        connect(doc->menus, &MarkupMenus::userTagsConfirmed, this, [&docs] {
-            for (const auto& each : docs)
-                each->menus->RebuildUserTagItems();
-        });
-    }
     QAction* tagNew = docs[1]->action(QStringLiteral("mnuLTagNew"));
     QCOMPARE(tagNew->text(), QStringLiteral("ﾀｸﾞの登録"));
 
@@ -378,7 +386,7 @@ void tst_MarkupMenus::registerTagsThroughTheDialog() {
         QCOMPARE(doc->actionNames(QStringLiteral("mnuLTagReg")),
                  (QStringList{"mnuLTagNew", "mnuLTagSep"}));
     }
-    QVERIFY(!table.hasTags());
+    QVERIFY(!table.table().hasTags());
 }
 
 QTEST_MAIN(tst_MarkupMenus)

@@ -1,6 +1,6 @@
 #include "markup/frmaddtag.h"
 #include "markup/frmtag.h"
-#include "markup/usertagtable.h"
+#include "markup/usertags.h"
 #include "modaldriver.h"
 #include "testservices.h"
 
@@ -54,12 +54,23 @@ void answerAddTag(const QString& start, const QString& end, QStringList* shownWi
     });
 }
 
-UserTagTable threePairs() {
-    UserTagTable table;
-    table.StartTags = {QStringLiteral("<A>"), QStringLiteral("<B>"), QStringLiteral("<C>")};
-    table.EndTags = {QStringLiteral("</A>"), QStringLiteral("</B>"), QStringLiteral("</C>")};
-    return table;
+// The registered tags as an earlier run stored them.
+std::unique_ptr<UserTags> tagsStored(SettingsStore& settings, const QStringList& values) {
+    settings.WriteSetting(SettingsKeys::UserTags, QStringLiteral("UBound"),
+                          QString::number(values.size()));
+    for (int i = 0; i < values.size(); ++i)
+        settings.WriteSetting(SettingsKeys::UserTags, QStringLiteral("UserTags%1").arg(i + 1),
+                              values[i]);
+    return std::make_unique<UserTags>(settings);
 }
+
+std::unique_ptr<UserTags> threePairs(SettingsStore& settings) {
+    return tagsStored(settings, {QStringLiteral("<A>|</A>"), QStringLiteral("<B>|</B>"),
+                                 QStringLiteral("<C>|</C>")});
+}
+
+const QStringList ThreeStartTags{QStringLiteral("<A>"), QStringLiteral("<B>"),
+                                 QStringLiteral("<C>")};
 
 const QStringList ThreeLines{QStringLiteral("<A>～</A>"), QStringLiteral("<B>～</B>"),
                              QStringLiteral("<C>～</C>")};
@@ -80,6 +91,7 @@ private Q_SLOTS:
     void addAndEdit();
     void confirmStores();
     void closeBoxDiscards();
+    void tagsThatCannotBeStoredAreReported();
 };
 
 void tst_UserTagDialogs::addTagControls() {
@@ -160,7 +172,7 @@ void tst_UserTagDialogs::addTagCancel() {
 
 void tst_UserTagDialogs::tagControls() {
     TestServices test;
-    UserTagTable table;
+    UserTags table(test.settings);
     frmTag dialog(test.services, table, nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("タグの登録"));
     QVERIFY(dialog.windowFlags() & Qt::WindowCloseButtonHint);
@@ -180,10 +192,9 @@ void tst_UserTagDialogs::tagControls() {
 
 void tst_UserTagDialogs::listShowsPairsUpToTheFirstEmpty() {
     TestServices test;
-    UserTagTable table;
-    table.StartTags = {QStringLiteral("<A>"), QString()};
-    table.EndTags = {QStringLiteral("</A>"), QString()};
-    frmTag dialog(test.services, table, nullptr);
+    // Cut short at start-up: the second value holds no "|".
+    auto table = tagsStored(test.settings, {QStringLiteral("<A>|</A>"), QStringLiteral("x")});
+    frmTag dialog(test.services, *table, nullptr);
     QCOMPARE(listLines(&dialog), QStringList{QStringLiteral("<A>～</A>")});
 }
 
@@ -212,8 +223,8 @@ void tst_UserTagDialogs::listButtons() {
     QFETCH(int, selectedAfter);
 
     TestServices test;
-    UserTagTable table = threePairs();
-    frmTag dialog(test.services, table, nullptr);
+    auto table = threePairs(test.settings);
+    frmTag dialog(test.services, *table, nullptr);
     if (selected >= 0)
         child<QListWidget>(&dialog, QStringLiteral("lstTag"))->setCurrentRow(selected);
     // Edit with nothing selected must not open the entry dialog.
@@ -235,13 +246,13 @@ void tst_UserTagDialogs::listButtons() {
     QCOMPARE(listLines(&dialog), lines);
     QCOMPARE(selectedRow(&dialog), selectedAfter);
     // The table changes only when the dialog is confirmed.
-    QCOMPARE(table.StartTags, threePairs().StartTags);
+    QCOMPARE(table->table().StartTags, ThreeStartTags);
 }
 
 void tst_UserTagDialogs::addAndEdit() {
     TestServices test;
-    UserTagTable table = threePairs();
-    frmTag dialog(test.services, table, nullptr);
+    auto table = threePairs(test.settings);
+    frmTag dialog(test.services, *table, nullptr);
 
     answerAddTag(QStringLiteral("<D>"), QStringLiteral("</D>"));
     clickButton(&dialog, QStringLiteral("cmdSys0"));
@@ -271,8 +282,8 @@ void tst_UserTagDialogs::addAndEdit() {
 
 void tst_UserTagDialogs::confirmStores() {
     TestServices test;
-    UserTagTable table = threePairs();
-    frmTag dialog(test.services, table, nullptr);
+    auto table = threePairs(test.settings);
+    frmTag dialog(test.services, *table, nullptr);
     dialog.show();
     // The second of three moved up is stored first.
     child<QListWidget>(&dialog, QStringLiteral("lstTag"))->setCurrentRow(1);
@@ -281,8 +292,8 @@ void tst_UserTagDialogs::confirmStores() {
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(table.StartTags, (QStringList{"<B>", "<A>", "<C>"}));
-    QCOMPARE(table.EndTags, (QStringList{"</B>", "</A>", "</C>"}));
+    QCOMPARE(table->table().StartTags, (QStringList{"<B>", "<A>", "<C>"}));
+    QCOMPARE(table->table().EndTags, (QStringList{"</B>", "</A>", "</C>"}));
     const auto stored = [&test](const QString& name) {
         return test.settings.ReadSetting(SettingsKeys::UserTags, name);
     };
@@ -294,21 +305,45 @@ void tst_UserTagDialogs::confirmStores() {
 
 void tst_UserTagDialogs::closeBoxDiscards() {
     TestServices test;
-    UserTagTable table = threePairs();
+    auto table = threePairs(test.settings);
     {
-        frmTag dialog(test.services, table, nullptr);
+        frmTag dialog(test.services, *table, nullptr);
         dialog.show();
         child<QListWidget>(&dialog, QStringLiteral("lstTag"))->setCurrentRow(0);
         clickButton(&dialog, QStringLiteral("cmdSys1"));
         QVERIFY(dialog.close());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
-    QCOMPARE(table.StartTags, threePairs().StartTags);
-    QVERIFY(test.settings.ReadSetting(SettingsKeys::UserTags, QStringLiteral("UBound")).isEmpty());
+    QCOMPARE(table->table().StartTags, ThreeStartTags);
+    QCOMPARE(test.settings.ReadSetting(SettingsKeys::UserTags, QStringLiteral("UBound")),
+             QStringLiteral("3"));
 
     // Opened again, it shows the table as last confirmed.
-    frmTag again(test.services, table, nullptr);
+    frmTag again(test.services, *table, nullptr);
     QCOMPARE(listLines(&again), ThreeLines);
+}
+
+void tst_UserTagDialogs::tagsThatCannotBeStoredAreReported() {
+    TestServices test;
+    // A file stands where the settings folder should be.
+    QFile blocker(test.path(QStringLiteral("KORVA")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SettingsStore unwritable(test.path(QStringLiteral("KORVA/Velmora.ini")));
+    AppServices services{test.messages, test.dialogs, test.launcher, test.clock, unwritable};
+    UserTags table(unwritable);
+    frmTag dialog(services, table, nullptr);
+    answerAddTag(QStringLiteral("<D>"), QStringLiteral("</D>"));
+    clickButton(&dialog, QStringLiteral("cmdSys0"));
+    clickButton(&dialog, QStringLiteral("cmdOK"));
+
+    QCOMPARE(test.messages.shown.size(), 1);
+    QVERIFY(test.messages.shown[0].text.endsWith(unwritable.fileName()));
+    QCOMPARE(test.messages.shown[0].title, QStringLiteral("タグの登録"));
+    QCOMPARE(test.messages.shown[0].icon, MessageBoxes::Icon::Exclamation);
+    // The tags stay in use for this run.
+    QCOMPARE(table.table().StartTags, QStringList{QStringLiteral("<D>")});
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(tst_UserTagDialogs)

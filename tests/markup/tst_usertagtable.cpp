@@ -1,4 +1,5 @@
 #include "markup/markupcommands.h"
+#include "markup/usertags.h"
 #include "markup/usertagtable.h"
 #include "common/settingsstore.h"
 
@@ -15,6 +16,8 @@ private Q_SLOTS:
     void storeAndLoadBack();
     void storeEmptyList();
     void lines();
+    void listOperations_data();
+    void listOperations();
     void validPair_data();
     void validPair();
 
@@ -129,6 +132,46 @@ void tst_UserTagTable::lines() {
     table.EndTags = {QStringLiteral("B"), QString(), QStringLiteral("D")};
     QCOMPARE(UserTagLines(table), QStringList{QStringLiteral("A～B")});
     QCOMPARE(UserTagLines(UserTagTable{}), QStringList{});
+}
+
+void tst_UserTagTable::listOperations_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("add") << "add" << -1 << QStringList{"A～a", "B～b", "C～c", "D～d"} << 3;
+    QTest::newRow("remove") << "remove" << 1 << QStringList{"A～a", "C～c"} << 1;
+    QTest::newRow("remove, no row") << "remove" << 3 << QStringList{"A～a", "B～b", "C～c"} << 0;
+    QTest::newRow("replace") << "replace" << 2 << QStringList{"A～a", "B～b", "D～d"} << 1;
+    QTest::newRow("replace, no row") << "replace" << -1 << QStringList{"A～a", "B～b", "C～c"}
+                                     << 0;
+    QTest::newRow("up") << "up" << 1 << QStringList{"B～b", "A～a", "C～c"} << 0;
+    QTest::newRow("up on the first") << "up" << 0 << QStringList{"A～a", "B～b", "C～c"} << -1;
+    QTest::newRow("down") << "down" << 1 << QStringList{"A～a", "C～c", "B～b"} << 2;
+    QTest::newRow("down on the last") << "down" << 2 << QStringList{"A～a", "B～b", "C～c"} << -1;
+    QTest::newRow("down, no row") << "down" << -1 << QStringList{"A～a", "B～b", "C～c"} << -1;
+}
+
+void tst_UserTagTable::listOperations() {
+    QFETCH(QString, operation);
+    QFETCH(int, row);
+    QFETCH(QStringList, lines);
+    QFETCH(int, result);
+    UserTagList list({QStringLiteral("A～a"), QStringLiteral("B～b"), QStringLiteral("C～c")});
+    int got = 0;
+    if (operation == QLatin1String("add"))
+        got = list.add(QStringLiteral("D"), QStringLiteral("d"));
+    else if (operation == QLatin1String("remove"))
+        got = list.remove(row);
+    else if (operation == QLatin1String("replace"))
+        got = list.replace(row, QStringLiteral("D"), QStringLiteral("d"));
+    else if (operation == QLatin1String("up"))
+        got = list.moveUp(row);
+    else
+        got = list.moveDown(row);
+    QCOMPARE(list.lines(), lines);
+    QCOMPARE(got, result);
 }
 
 void tst_UserTagTable::validPair_data() {

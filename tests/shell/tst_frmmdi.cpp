@@ -74,8 +74,8 @@ void tst_frmMDI::startsWithOneUntitledDocumentCentred() {
     mdi.Load();
     QCOMPARE(mdi.windowTitle(), QStringLiteral("Velmora"));
     QCOMPARE(captions(mdi), QStringList{QStringLiteral("無題:1")});
-    QVERIFY(!mdi.documents().state(1).Modified);
-    QCOMPARE(mdi.userTags().StartTags, QStringList{QString()});
+    QVERIFY(!mdi.document(1)->isModified());
+    QCOMPARE(mdi.userTags().table().StartTags, QStringList{QString()});
     QCOMPARE(cCommonDlg::CustomColors()[15], 0xFFFFFFu);
     QCOMPARE(mdi.findState().direction, FindDirection::Forward);
 
@@ -139,9 +139,14 @@ void tst_frmMDI::slotsAndCaptionsAreReusedAndCascaded() {
     QCOMPARE(mdi.NewDocument()->parentWidget()->pos(), QPoint(0, 0)); // slot 5 starts again
     QCOMPARE(mdi.NewDocument()->parentWidget()->pos(), QPoint(22, 22));
 
+    // A reused slot holds a fresh document, not modified.
+    typeInto(mdi.document(1), QStringLiteral("x"));
+    t.messages.answers.enqueue(Answer::No);
     for (frmNotePad* window : mdi.openDocuments())
         window->closeWindow();
-    QCOMPARE(mdi.NewDocument()->windowTitle(), QStringLiteral("無題:1"));
+    frmNotePad* fresh = mdi.NewDocument();
+    QCOMPARE(fresh->windowTitle(), QStringLiteral("無題:1"));
+    QVERIFY(!fresh->isModified());
 }
 
 void tst_frmMDI::titleLineFollowsTheStoredName() {
@@ -210,7 +215,7 @@ void tst_frmMDI::closePromptAnswers() {
     if (answer == Answer::Yes)
         QCOMPARE(t.dialogs.saveRequests.first().proposedName, QStringLiteral("無題.html"));
     if (staysOpen)
-        QVERIFY(mdi.documents().state(2).Modified);
+        QVERIFY(mdi.document(2)->isModified());
 }
 
 void tst_frmMDI::programCloseStopsAtCancel() {
@@ -230,8 +235,8 @@ void tst_frmMDI::programCloseStopsAtCancel() {
     // The first answer has been carried out; both documents stay open.
     QVERIFY(QFile::exists(saved));
     QCOMPARE(mdi.openDocuments().size(), 2);
-    QVERIFY(!mdi.documents().state(1).Modified);
-    QVERIFY(mdi.documents().state(2).Modified);
+    QVERIFY(!mdi.document(1)->isModified());
+    QVERIFY(mdi.document(2)->isModified());
     QVERIFY(mdi.acceptDrops());
     // Nothing was stored: the program did not close.
     QCOMPARE(t.settings.ReadSetting(SettingsKeys::MainForm, QStringLiteral("Top")), QString());
@@ -328,8 +333,11 @@ void tst_frmMDI::dropOpensFilesInOrderAndStopsAtOversized() {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&mdi, &drop);
-
-    QCOMPARE(captions(mdi), (QStringList{"無題:1", "first.html"}));
+    // The files open after the drop has returned, so no message box holds
+    // the file manager's drag.
+    QCOMPARE(captions(mdi), QStringList{"無題:1"});
+    QVERIFY(t.messages.shown.isEmpty());
+    QTRY_COMPARE(captions(mdi), (QStringList{"無題:1", "first.html"}));
     QCOMPARE(t.messages.shown.size(), 1);
     QCOMPARE(t.messages.shown[0].text,
              QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。\r\n") + big);

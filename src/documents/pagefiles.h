@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/appservices.h"
+#include "documents/documentfile.h"
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// A page read from its file: the text with "\n" line ends and the file as
+// the document keeps it (path, form, stamp).
+struct LoadedPage {
+    QString text;
+    DocumentFile file;
+};
+
+// Reads and writes whole pages, and says what goes wrong in message boxes
+// (through the MessageBoxes seam; parent only places them). Holds no state
+// of its own, so it can be made wherever a page is read or written.
+class PageFiles {
+public:
+    // Files longer than this are not opened, and saving a longer one asks
+    // first, since it could not be opened again.
+    static constexpr qint64 SizeLimit = 65000;
+
+    explicit PageFiles(const AppServices& services);
+
+    // The page, or nothing after a message: the file is not a regular file,
+    // cannot be read, is no text page, or holds bytes of no known encoding
+    // and the user declined.
+    std::optional<LoadedPage> ReadPage(QWidget* parent, const QString& path) const;
+
+    // Writes the text to file.path in file.format, adding the final line end
+    // when the text lacks one. Asks before writing a character the encoding
+    // cannot hold (offering UTF-8; file.format then changes), a file over
+    // the size limit, or over a file that changed on disk since file.stamp.
+    // The old file stays whole when anything fails; owner, group and mode are
+    // kept, and a file with several names is written in place so that every
+    // name sees the new text. True when the file was written; file.stamp then
+    // describes the new file.
+    bool WritePage(QWidget* parent, DocumentFile& file, const QString& text) const;
+
+    enum class NamePath { No, Yes };
+    // False after the size message for a file over the limit.
+    bool RefuseIfTooLarge(QWidget* parent, const QString& path, NamePath namePath) const;
+
+private:
+    bool confirm(QWidget* parent, const QString& text) const;
+    void fail(QWidget* parent, const QString& text, const QString& title) const;
+    std::optional<QByteArray> encode(QWidget* parent, DocumentFile& file,
+                                     const QString& text) const;
+    // An empty text when the bytes are on disk, else the system's reason.
+    QString writeBytes(const QString& path, const QByteArray& bytes) const;
+
+    AppServices m_services;
+};

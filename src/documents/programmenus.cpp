@@ -1,0 +1,87 @@
+#include "documents/programmenus.h"
+
+#include "common/menuaction.h"
+#include "common/programtexts.h"
+#include "documents/recentfilemenu.h"
+
+#include <QMenu>
+
+namespace {
+
+QMenu* newMenu(QMenuBar* bar, const QString& caption, const QString& name) {
+    auto* menu = new QMenu(caption, bar);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+void buildFileMenu(ProgramMenus& menus, QMenuBar* bar, RecentFiles& recentFiles,
+                   MenuBarKind kind) {
+    QMenu* file = newMenu(bar, FileMenuCaption, QStringLiteral("mnuFile"));
+    bar->insertMenu(bar->actions().value(0), file);
+    menus.file = file;
+    menus.newItem = AddMenuAction(file, QStringLiteral("mnuFNew"), NewItemCaption,
+                                  QKeySequence(Qt::CTRL | Qt::Key_N));
+    menus.openItem = AddMenuAction(file, QStringLiteral("mnuFOpen"), OpenItemCaption,
+                                   QKeySequence(Qt::CTRL | Qt::Key_O));
+    if (kind == MenuBarKind::MainWindow) {
+        file->addSeparator()->setObjectName(QStringLiteral("mnuSeparator1"));
+    } else {
+        menus.closeItem =
+            AddMenuAction(file, QStringLiteral("mnuClose"), QStringLiteral("閉じる(&C)"));
+        menus.saveItem = AddMenuAction(file, QStringLiteral("mnuFSave"),
+                                       QStringLiteral("上書き保存(&S)..."),
+                                       QKeySequence(Qt::CTRL | Qt::Key_S));
+        menus.saveAsItem = AddMenuAction(file, QStringLiteral("mnuFSaveAs"),
+                                         QStringLiteral("名前を付けて保存(&A)..."));
+        file->addSeparator()->setObjectName(QStringLiteral("mnuFSep1"));
+        QMenu* navi = file->addMenu(QStringLiteral("ﾌﾞﾗｳｻﾞの起動(&B)"));
+        navi->setObjectName(QStringLiteral("mnuNavi"));
+        navi->menuAction()->setObjectName(QStringLiteral("mnuNavi"));
+        for (int n = 1; n <= 2; ++n)
+            menus.browseItems[n] = AddMenuAction(navi, QStringLiteral("mnuBrowse%1").arg(n),
+                                                 QStringLiteral("ﾌﾞﾗｳｻﾞ &%1").arg(n));
+        file->addSeparator()->setObjectName(QStringLiteral("mnuFSep2"));
+    }
+    menus.exitItem = AddMenuAction(file, QStringLiteral("mnuFExit"), ExitItemCaption);
+    menus.recentFiles = new RecentFileMenu(file, recentFiles, file);
+}
+
+void buildOptionsMenu(ProgramMenus& menus, QMenuBar* bar, MenuBarKind kind) {
+    QMenu* options = newMenu(bar, QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"), QStringLiteral("mnuOptions"));
+    bar->addMenu(options);
+    menus.options = options;
+    menus.toolbarItem =
+        AddMenuAction(options, QStringLiteral("mnuOToolbar"), QStringLiteral("ﾂｰﾙﾊﾞｰ(&T)"));
+    menus.toolbarItem->setCheckable(true);
+    menus.toolbarItem->setChecked(true);
+    if (kind == MenuBarKind::Document)
+        menus.preferencesItem =
+            AddMenuAction(options, QStringLiteral("mnuPrep"), QStringLiteral("環境設定(&P)"));
+}
+
+void buildWindowMenu(ProgramMenus& menus, QMenuBar* bar) {
+    QMenu* window = newMenu(bar, QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), QStringLiteral("mnuWindow"));
+    bar->addMenu(window);
+    menus.window = window;
+    menus.cascadeItem =
+        AddMenuAction(window, QStringLiteral("mnuWCascade"), QStringLiteral("重ねて表示(&C)"));
+    menus.tileItem =
+        AddMenuAction(window, QStringLiteral("mnuWTile"), QStringLiteral("並べて表示(&T)"));
+    menus.arrangeItem =
+        AddMenuAction(window, QStringLiteral("mnuWArrange"), QStringLiteral("ｱｲｺﾝの整列(&A)"));
+}
+
+} // namespace
+
+ProgramMenus BuildProgramMenus(QMenuBar* bar, RecentFiles& recentFiles, MenuBarKind kind) {
+    ProgramMenus menus;
+    buildFileMenu(menus, bar, recentFiles, kind);
+    buildOptionsMenu(menus, bar, kind);
+    if (kind == MenuBarKind::Document)
+        buildWindowMenu(menus, bar);
+    QMenu* help = newMenu(bar, HelpMenuCaption, QStringLiteral("mnuHelp"));
+    bar->addMenu(help);
+    menus.aboutItem = AddMenuAction(help, QStringLiteral("mnuAbout"), AboutItemCaption);
+    return menus;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMenuBar>
+
+#include <array>
+
+class QAction;
+class QMenu;
+class RecentFiles;
+class RecentFileMenu;
+
+// Which bar the program's menus go into: the main window's own, shown while
+// no document is active, or a document window's.
+enum class MenuBarKind { MainWindow, Document };
+
+// The menus that the main window's bar and every document's bar share: File
+// (with the recent files), Options, Window (documents only) and "?". Each
+// bar gets its own actions, every item named after its design name. Items
+// that act on the program are connected by whoever owns the program (the
+// main window); the document connects its own (close, save, save as).
+struct ProgramMenus {
+    QMenu* file = nullptr;
+    QAction* newItem = nullptr;   // mnuFNew
+    QAction* openItem = nullptr;  // mnuFOpen
+    QAction* exitItem = nullptr;  // mnuFExit
+    RecentFileMenu* recentFiles = nullptr;
+
+    // Documents only.
+    QAction* closeItem = nullptr;  // mnuClose
+    QAction* saveItem = nullptr;   // mnuFSave
+    QAction* saveAsItem = nullptr; // mnuFSaveAs
+    std::array<QAction*, 3> browseItems{}; // mnuBrowse(1), mnuBrowse(2); 0 unused
+
+    QMenu* options = nullptr;
+    QAction* toolbarItem = nullptr;     // mnuOToolbar, checkable
+    QAction* preferencesItem = nullptr; // mnuPrep, documents only
+
+    QMenu* window = nullptr; // mnuWindow, documents only
+    QAction* cascadeItem = nullptr;
+    QAction* tileItem = nullptr;
+    QAction* arrangeItem = nullptr;
+
+    QAction* aboutItem = nullptr;
+};
+
+// Puts File before the menus the bar already holds and appends Options,
+// Window and "?" after them.
+ProgramMenus BuildProgramMenus(QMenuBar* bar, RecentFiles& recentFiles, MenuBarKind kind);
