@@ -3,6 +3,7 @@
 #include "common/textboxedit.h"
 #include "markup/markupcommands.h"
 #include "markup/markupcompose.h"
+#include "common/settingsstore.h"
 
 #include <QPlainTextEdit>
 
@@ -47,7 +48,7 @@ void InsertTerm(QPlainTextEdit* textBox, int item) {
 }
 
 void InsertLink(QPlainTextEdit* textBox, int item, const SettingsStore& settings) {
-    insert(textBox, LinkCommand(item, settings));
+    insert(textBox, LinkCommand(item, settings.ReadSetting(SettingsKeys::Product, EMailAddressValue)));
 }
 
 void InsertColor(QPlainTextEdit* textBox, quint32 colorRef) {

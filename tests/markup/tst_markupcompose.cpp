@@ -207,18 +207,11 @@ void tst_MarkupCompose::compose() {
 }
 
 void tst_MarkupCompose::mailStartTag() {
-    QTemporaryDir dir;
-    SettingsStore settings(dir.filePath(QStringLiteral("Velmora.ini")));
-
-    QCOMPARE(LinkCommand(3, settings),
+    QCOMPARE(LinkCommand(3, QString()),
              (MarkupCommand{QStringLiteral("<A HREF=\"mailto:\">"), QStringLiteral("</A>"),
                             QStringLiteral("LK3")}));
-
-    // Read at each use: a changed address is used by the next command.
-    settings.WriteSetting(SettingsKeys::Product, EMailAddressValue, QStringLiteral("a@b.jp"));
-    QCOMPARE(LinkCommand(3, settings).startTag, QStringLiteral("<A HREF=\"mailto:a@b.jp\">a@b.jp"));
-    settings.WriteSetting(SettingsKeys::Product, EMailAddressValue, QStringLiteral("c@d.jp"));
-    QCOMPARE(LinkCommand(3, settings).startTag, QStringLiteral("<A HREF=\"mailto:c@d.jp\">c@d.jp"));
+    QCOMPARE(LinkCommand(3, QStringLiteral("a@b.jp")).startTag,
+             QStringLiteral("<A HREF=\"mailto:a@b.jp\">a@b.jp"));
 }
 
 void tst_MarkupCompose::colorValue_data() {
