@@ -2,6 +2,7 @@
 
 #include <QSysInfo>
 
+#include <cerrno>
 #include <iconv.h>
 
 namespace {
@@ -9,7 +10,6 @@ namespace {
 // QString holds UTF-16 in the machine's byte order.
 constexpr const char* Utf16Name =
     QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
-constexpr const char* Cp932Name = "CP932";
 
 const iconv_t NoConverter = iconv_t(-1);
 
@@ -19,63 +19,106 @@ void resetState(iconv_t converter) {
 
 } // namespace
 
-struct Cp932Converter::Private {
-    iconv_t toUnicode = iconv_open(Utf16Name, Cp932Name);
-    iconv_t fromUnicode = iconv_open(Cp932Name, Utf16Name);
+struct IconvConverter::Private {
+    iconv_t toUnicode = NoConverter;
+    iconv_t fromUnicode = NoConverter;
 };
 
-Cp932Converter::Cp932Converter()
-    : d(std::make_unique<Private>()) {}
+IconvConverter::IconvConverter(const char* charset)
+    : d(std::make_unique<Private>()) {
+    d->toUnicode = iconv_open(Utf16Name, charset);
+    d->fromUnicode = iconv_open(charset, Utf16Name);
+}
 
-Cp932Converter::~Cp932Converter() {
+IconvConverter::~IconvConverter() {
     if (d->toUnicode != NoConverter)
         iconv_close(d->toUnicode);
     if (d->fromUnicode != NoConverter)
         iconv_close(d->fromUnicode);
 }
 
-bool Cp932Converter::isValid() const {
+bool IconvConverter::isValid() const {
     return d->toUnicode != NoConverter && d->fromUnicode != NoConverter;
 }
 
-qsizetype Cp932Converter::decode(QByteArrayView bytes, QString& appendTo) {
+qsizetype IconvConverter::decode(QByteArrayView bytes, QString& appendTo) {
     if (!isValid())
         return bytes.isEmpty() ? -1 : 0;
     resetState(d->toUnicode);
-    // One CP932 byte never gives more than one UTF-16 unit.
     const qsizetype start = appendTo.size();
-    appendTo.resize(start + bytes.size());
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = size_t(bytes.size());
-    char* out = reinterpret_cast<char*>(appendTo.data() + start);
-    size_t outLeft = size_t(bytes.size()) * sizeof(char16_t);
-    const size_t outSize = outLeft;
-    iconv(d->toUnicode, &in, &inLeft, &out, &outLeft);
-    appendTo.resize(start + qsizetype((outSize - outLeft) / sizeof(char16_t)));
+    // No charset here gives more UTF-16 units than it has bytes; the loop
+    // grows the room should one ever do.
+    qsizetype room = bytes.size() + 2;
+    qsizetype used = 0;
+    for (;;) {
+        appendTo.resize(start + room);
+        char* out = reinterpret_cast<char*>(appendTo.data() + start + used);
+        size_t outLeft = size_t(room - used) * sizeof(char16_t);
+        const size_t outSize = outLeft;
+        const size_t result = iconv(d->toUnicode, &in, &inLeft, &out, &outLeft);
+        const int error = result == size_t(-1) ? errno : 0;
+        used += qsizetype((outSize - outLeft) / sizeof(char16_t));
+        if (error == E2BIG) {
+            room *= 2;
+            continue;
+        }
+        break;
+    }
+    appendTo.resize(start + used);
     return inLeft == 0 ? -1 : bytes.size() - qsizetype(inLeft);
 }
 
-qsizetype Cp932Converter::encode(QStringView text, QByteArray& appendTo) {
+qsizetype IconvConverter::encode(QStringView text, QByteArray& appendTo) {
     if (!isValid())
         return text.isEmpty() ? -1 : 0;
     resetState(d->fromUnicode);
-    // One UTF-16 unit never gives more than two CP932 bytes.
     const qsizetype start = appendTo.size();
-    appendTo.resize(start + text.size() * 2);
     char* in = reinterpret_cast<char*>(const_cast<QChar*>(text.data()));
     size_t inLeft = size_t(text.size()) * sizeof(char16_t);
-    char* out = appendTo.data() + start;
-    size_t outLeft = size_t(text.size()) * 2;
-    const size_t outSize = outLeft;
-    iconv(d->fromUnicode, &in, &inLeft, &out, &outLeft);
-    appendTo.resize(start + qsizetype(outSize - outLeft));
+    // Room for two bytes a unit and the escapes of a stateful charset; the
+    // loop grows it when a charset needs more.
+    qsizetype room = text.size() * 3 + 8;
+    qsizetype used = 0;
+    bool flushed = false;
+    while (!flushed) {
+        appendTo.resize(start + room);
+        char* out = appendTo.data() + start + used;
+        size_t outLeft = size_t(room - used);
+        const size_t outSize = outLeft;
+        size_t result = iconv(d->fromUnicode, &in, &inLeft, &out, &outLeft);
+        int error = result == size_t(-1) ? errno : 0;
+        if (error != E2BIG) {
+            // Back to the initial state, after the text or before the
+            // character that has no form.
+            result = iconv(d->fromUnicode, nullptr, nullptr, &out, &outLeft);
+            error = result == size_t(-1) ? errno : 0;
+            flushed = error != E2BIG;
+        }
+        used += qsizetype(outSize - outLeft);
+        if (!flushed)
+            room *= 2;
+    }
+    appendTo.resize(start + used);
     return inLeft == 0 ? -1 : text.size() - qsizetype(inLeft / sizeof(char16_t));
 }
 
-QByteArray Cp932Converter::encodeCharacter(char32_t character) {
-    if (character > 0xFFFF || QChar::isSurrogate(character))
+QByteArray IconvConverter::encodeCharacter(char32_t character) {
+    if (character > 0x10FFFF || QChar::isSurrogate(character))
         return {};
-    const char16_t unit = char16_t(character);
+    char16_t units[2];
+    qsizetype length = 1;
+    if (QChar::requiresSurrogates(character)) {
+        units[0] = QChar::highSurrogate(character);
+        units[1] = QChar::lowSurrogate(character);
+        length = 2;
+    } else {
+        units[0] = char16_t(character);
+    }
     QByteArray form;
-    return encode(QStringView(&unit, 1), form) < 0 ? form : QByteArray();
+    return encode(QStringView(units, length), form) < 0 ? form : QByteArray();
 }
+
+Cp932Converter::Cp932Converter()
+    : IconvConverter("CP932") {}

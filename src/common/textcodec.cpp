@@ -1,233 +1,220 @@
 #include "common/textcodec.h"
 
-#include "common/iconvconverter.h"
+#include "common/charsetcodec.h"
+#include "common/charsetdeclaration.h"
+#include "common/charsetdetection.h"
+#include "common/charsetfilecodes.h"
+
+#include <vector>
 
 namespace {
 
-const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 constexpr char16_t RawByteBase = 0xDC00;
 
-struct Utf8Decoding {
-    QString text;
-    bool valid = true;
-    bool hasNonAscii = false;
-};
-
-bool isContinuation(uchar b) {
-    return (b & 0xC0) == 0x80;
-}
-
-// The length of the well-formed UTF-8 sequence at i, or 0 when the byte there
-// does not begin one (overlong forms, surrogates and values past U+10FFFF
-// are not well-formed).
-int wellFormedLength(QByteArrayView bytes, qsizetype i) {
-    const auto at = [&](qsizetype k) { return k < bytes.size() ? uchar(bytes[k]) : 0; };
-    const uchar b = at(i);
-    if (b < 0x80)
-        return 1;
-    uchar low = 0x80, high = 0xBF; // range of the second byte
-    int length = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3;
-        if (b == 0xE0)
-            low = 0xA0;
-        else if (b == 0xED)
-            high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4;
-        if (b == 0xF0)
-            low = 0x90;
-        else if (b == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (at(i + 1) < low || at(i + 1) > high)
-        return 0;
-    for (int k = 2; k < length; ++k) {
-        if (!isContinuation(at(i + k)))
-            return 0;
-    }
-    return length;
-}
-
-Utf8Decoding decodeUtf8(QByteArrayView bytes) {
-    Utf8Decoding result;
-    result.text.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size();) {
-        const uchar b = uchar(bytes[i]);
-        if (b < 0x80) {
-            result.text += QChar(b);
-            ++i;
-            continue;
-        }
-        result.hasNonAscii = true;
-        const int length = wellFormedLength(bytes, i);
-        if (length == 0) {
-            result.text += RawByteCharacter(b);
-            result.valid = false;
-            ++i;
-            continue;
-        }
-        char32_t c = b & (0xFF >> (length + 1));
-        for (int k = 1; k < length; ++k)
-            c = (c << 6) | (uchar(bytes[i + k]) & 0x3F);
-        result.text += QChar::fromUcs4(c);
-        i += length;
-    }
-    return result;
-}
-
-// CP932 through the system's converter; a byte it refuses is kept raw and
-// decoding goes on with the next byte.
-QString decodeCp932(QByteArrayView bytes, bool* hasRawBytes) {
-    Cp932Converter converter;
-    QString text;
-    text.reserve(bytes.size());
-    qsizetype position = 0;
-    while (position < bytes.size()) {
-        const qsizetype stop = converter.decode(bytes.sliced(position), text);
-        if (stop < 0)
-            break;
-        const uchar b = uchar(bytes[position + stop]);
-        // The converter accepts every ASCII byte; should one ever be refused
-        // it still stands for itself.
-        text += b < 0x80 ? QChar(b) : RawByteCharacter(b);
-        *hasRawBytes = *hasRawBytes || b >= 0x80;
-        position += stop + 1;
-    }
-    return text;
-}
-
-// CR LF, LF alone and CR alone all become "\n". The style is LF only when
-// every line end was a lone LF.
-QString toTextBoxLineEnds(const QString& text, LineEnd* style) {
+// CR LF, LF alone and CR alone all become "\n". The style is that of the
+// first line end; mixed tells whether any other followed.
+QString toTextBoxLineEnds(const QString& text, LineEnd* style, bool* mixed) {
     QString result;
     result.reserve(text.size());
-    bool crLf = false, lf = false, cr = false;
+    std::optional<LineEnd> first;
+    *mixed = false;
+    const auto note = [&](LineEnd found) {
+        if (!first)
+            first = found;
+        else if (*first != found)
+            *mixed = true;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'\r') {
             if (i + 1 < text.size() && text[i + 1] == u'\n') {
-                crLf = true;
+                note(LineEnd::CrLf);
                 ++i;
             } else {
-                cr = true;
+                note(LineEnd::Cr);
             }
             result += u'\n';
         } else {
-            lf = lf || c == u'\n';
+            if (c == u'\n')
+                note(LineEnd::Lf);
             result += c;
         }
     }
-    *style = lf && !crLf && !cr ? LineEnd::Lf : LineEnd::CrLf;
+    *style = first.value_or(LineEnd::CrLf);
     return result;
 }
+
+QString lineEndText(LineEnd lineEnd) {
+    switch (lineEnd) {
+    case LineEnd::CrLf:
+        return QStringLiteral("\r\n");
+    case LineEnd::Lf:
+        return QStringLiteral("\n");
+    case LineEnd::Cr:
+        return QStringLiteral("\r");
+    }
+    return QStringLiteral("\r\n");
+}
+
+DecodedText binary() {
+    DecodedText result;
+    result.isBinary = true;
+    return result;
+}
+
+// The decoded page in the document's form, with what its file wrote in its
+// own way recorded.
+DecodedText finish(const QByteArray& bytes, qsizetype bomLength, CharsetCodec& codec,
+                   const CharsetCodec::Decoding& decoding) {
+    if (codec.unitSize() == 2 && decoding.text.contains(QChar(0)))
+        return binary();
+    DecodedText result;
+    result.format.encoding = codec.encoding();
+    result.format.bom = bomLength > 0;
+    result.hasRawBytes = decoding.rawBytes > 0;
+    result.format.fileCodes =
+        RecordFileCodes(codec, decoding.text, QByteArrayView(bytes).sliced(bomLength));
+    result.text = toTextBoxLineEnds(decoding.text, &result.format.lineEnd, &result.mixedLineEnds);
+    result.roundTrips = EncodeText(result.text, result.format).bytes == bytes;
+    return result;
+}
+
+// The page decoded in the encodings that detection tries, each one once.
+class Candidates {
+public:
+    explicit Candidates(const QByteArray& bytes)
+        : m_bytes(bytes) {}
+
+    bool isValid(TextEncoding encoding) {
+        const Candidate& candidate = decoded(encoding);
+        return candidate.decoding.rawBytes == 0 &&
+               // The converter lets an escape that it does not know through
+               // as a character.
+               !(encoding == TextEncoding::Iso2022Jp && candidate.decoding.text.contains(u'\x1B'));
+    }
+
+    DecodedText take(TextEncoding encoding) {
+        Candidate& candidate = decoded(encoding);
+        return finish(m_bytes, 0, *candidate.codec, candidate.decoding);
+    }
+
+private:
+    struct Candidate {
+        std::unique_ptr<CharsetCodec> codec;
+        CharsetCodec::Decoding decoding;
+    };
+
+    Candidate& decoded(TextEncoding encoding) {
+        for (Candidate& candidate : m_candidates) {
+            if (candidate.codec->encoding() == encoding)
+                return candidate;
+        }
+        // Detection is laid out so that no page is converted more than twice.
+        Q_ASSERT(m_candidates.size() < 2);
+        auto codec = std::make_unique<CharsetCodec>(encoding);
+        CharsetCodec::Decoding decoding = codec->decode(m_bytes);
+        m_candidates.push_back({std::move(codec), std::move(decoding)});
+        return m_candidates.back();
+    }
+
+    const QByteArray& m_bytes;
+    std::vector<Candidate> m_candidates;
+};
 
 void setError(EncodedText& result, const QString& text, qsizetype position) {
     result.errorPosition = position;
     const bool pair = text[position].isHighSurrogate() && position + 1 < text.size() &&
                       text[position + 1].isLowSurrogate();
     result.unencodable = text.mid(position, pair ? 2 : 1);
-}
-
-void encodeUtf8(const QString& text, EncodedText& result) {
-    qsizetype runStart = 0;
-    const auto flushRun = [&](qsizetype end) {
-        result.bytes += QStringView(text).sliced(runStart, end - runStart).toUtf8();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!c.isSurrogate())
-            continue;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        flushRun(i);
-        if (!IsRawByte(c)) {
-            setError(result, text, i);
-            return;
-        }
-        result.bytes += char(c.unicode() - RawByteBase);
-        runStart = i + 1;
-    }
-    flushRun(text.size());
-}
-
-// A placeholder is a lone low surrogate; the same unit after a high surrogate
-// is half of a real character.
-bool isRawByteAt(const QString& text, qsizetype i) {
-    return IsRawByte(text[i]) && !(i > 0 && text[i - 1].isHighSurrogate());
-}
-
-void encodeCp932(const QString& text, EncodedText& result) {
-    Cp932Converter converter;
-    qsizetype runStart = 0;
-    while (runStart <= text.size()) {
-        qsizetype runEnd = runStart;
-        while (runEnd < text.size() && !isRawByteAt(text, runEnd))
-            ++runEnd;
-        const qsizetype stop =
-            converter.encode(QStringView(text).sliced(runStart, runEnd - runStart), result.bytes);
-        if (stop >= 0) {
-            setError(result, text, runStart + stop);
-            return;
-        }
-        if (runEnd == text.size())
-            return;
-        result.bytes += char(text[runEnd].unicode() - RawByteBase);
-        runStart = runEnd + 1;
-    }
+    result.bytes.clear();
 }
 
 } // namespace
 
 DecodedText DecodeText(const QByteArray& bytes) {
-    DecodedText result;
-    if (bytes.contains('\0')) {
-        result.isBinary = true;
-        return result;
+    for (const TextEncoding encoding :
+         {TextEncoding::Utf8, TextEncoding::Utf16Le, TextEncoding::Utf16Be}) {
+        if (bytes.startsWith(CharsetCodec::byteOrderMark(encoding)))
+            return DecodeTextAs(bytes, encoding);
     }
-    QString text;
-    if (bytes.startsWith(Utf8Bom)) {
-        Utf8Decoding utf8 = decodeUtf8(QByteArrayView(bytes).sliced(Utf8Bom.size()));
-        result.format.encoding = TextEncoding::Utf8;
-        result.format.bom = true;
-        result.hasRawBytes = !utf8.valid;
-        text = std::move(utf8.text);
-    } else if (Utf8Decoding utf8 = decodeUtf8(bytes); utf8.valid && utf8.hasNonAscii) {
-        result.format.encoding = TextEncoding::Utf8;
-        text = std::move(utf8.text);
-    } else {
-        text = decodeCp932(bytes, &result.hasRawBytes);
+    if (bytes.contains('\0'))
+        return binary();
+
+    Candidates candidates(bytes);
+    const Utf8Profile utf8 = ProfileUtf8(bytes);
+    const bool eightBit = utf8.hasEightBitBytes();
+    if (const std::optional<TextEncoding> declared = FindCharsetDeclaration(bytes).encoding) {
+        switch (*declared) {
+        case TextEncoding::Utf8:
+            if (utf8.isValid())
+                return candidates.take(TextEncoding::Utf8);
+            break;
+        case TextEncoding::Iso2022Jp:
+            if (!eightBit && candidates.isValid(TextEncoding::Iso2022Jp))
+                return candidates.take(TextEncoding::Iso2022Jp);
+            break;
+        case TextEncoding::Cp932:
+        case TextEncoding::EucJp:
+            if (candidates.isValid(*declared))
+                return candidates.take(*declared);
+            break;
+        case TextEncoding::Utf16Le:
+        case TextEncoding::Utf16Be:
+            break;
+        }
     }
-    result.text = toTextBoxLineEnds(text, &result.format.lineEnd);
-    result.roundTrips = EncodeText(result.text, result.format).bytes == bytes;
-    return result;
+    if (utf8.looksLikeUtf8())
+        return candidates.take(TextEncoding::Utf8);
+    if (!eightBit) {
+        if (bytes.contains('\x1B') && candidates.isValid(TextEncoding::Iso2022Jp))
+            return candidates.take(TextEncoding::Iso2022Jp);
+        return candidates.take(TextEncoding::Cp932);
+    }
+    const bool cp932 = candidates.isValid(TextEncoding::Cp932);
+    const bool eucJp = candidates.isValid(TextEncoding::EucJp);
+    if (eucJp && (!cp932 || JapaneseScore(bytes, TextEncoding::EucJp) >
+                                JapaneseScore(bytes, TextEncoding::Cp932)))
+        return candidates.take(TextEncoding::EucJp);
+    return candidates.take(TextEncoding::Cp932);
+}
+
+DecodedText DecodeTextAs(const QByteArray& bytes, TextEncoding encoding) {
+    CharsetCodec codec(encoding);
+    const QByteArray bom = CharsetCodec::byteOrderMark(encoding);
+    const qsizetype bomLength = !bom.isEmpty() && bytes.startsWith(bom) ? bom.size() : 0;
+    if (codec.unitSize() == 1 && bytes.contains('\0'))
+        return binary();
+    return finish(bytes, bomLength, codec, codec.decode(QByteArrayView(bytes).sliced(bomLength)));
 }
 
 EncodedText EncodeText(const QString& text, const TextFormat& format) {
     EncodedText result;
-    QString withLineEnds = text;
-    if (format.lineEnd == LineEnd::CrLf)
-        withLineEnds.replace(u'\n', QStringLiteral("\r\n"));
-    if (format.encoding == TextEncoding::Utf8) {
-        if (format.bom)
-            result.bytes = Utf8Bom;
-        encodeUtf8(withLineEnds, result);
-    } else {
-        encodeCp932(withLineEnds, result);
+    CharsetCodec codec(format.encoding);
+    const FileCodes* codes = format.fileCodes && format.fileCodes->encoding == format.encoding
+                                 ? format.fileCodes.get()
+                                 : nullptr;
+    if (format.bom)
+        result.bytes = CharsetCodec::byteOrderMark(format.encoding);
+    const QString lineEnd = lineEndText(format.lineEnd);
+
+    if (codes && !codes->lines.empty()) {
+        if (const qsizetype stop = EncodeWithFileCodes(codec, *codes, text, lineEnd, result.bytes);
+            stop >= 0)
+            setError(result, text, stop);
+        return result;
     }
-    if (result.errorPosition >= 0) {
-        // Report the place in the caller's text: every "\n" before it took an
-        // extra CR.
-        const QStringView before = QStringView(withLineEnds).first(result.errorPosition);
+
+    QString withLineEnds = text;
+    if (format.lineEnd != LineEnd::Lf)
+        withLineEnds.replace(u'\n', lineEnd);
+    CharsetCodec::EncodeOptions options;
+    options.jisX0213 = codes && codes->jisX0213;
+    if (qsizetype stop = codec.encode(withLineEnds, result.bytes, options); stop >= 0) {
+        // Report the place in the caller's text: with CR LF every "\n"
+        // before it took an extra CR.
         if (format.lineEnd == LineEnd::CrLf)
-            result.errorPosition -= before.count(u'\n');
-        result.bytes.clear();
+            stop -= QStringView(withLineEnds).first(stop).count(u'\n');
+        setError(result, text, stop);
     }
     return result;
 }
@@ -241,9 +228,48 @@ QChar RawByteCharacter(uchar byte) {
 }
 
 bool IsRawByte(QChar character) {
-    return character.unicode() >= RawByteBase + 0x80 && character.unicode() <= RawByteBase + 0xFF;
+    return character.unicode() >= RawByteBase && character.unicode() <= RawByteBase + 0xFF;
 }
 
 QString EncodingName(TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift_JIS");
+    switch (encoding) {
+    case TextEncoding::Cp932:
+        return QStringLiteral("Shift_JIS");
+    case TextEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case TextEncoding::EucJp:
+        return QStringLiteral("EUC-JP");
+    case TextEncoding::Iso2022Jp:
+        return QStringLiteral("ISO-2022-JP");
+    case TextEncoding::Utf16Le:
+        return QStringLiteral("UTF-16LE");
+    case TextEncoding::Utf16Be:
+        return QStringLiteral("UTF-16BE");
+    }
+    return QString();
+}
+
+QList<TextEncoding> TextEncodings() {
+    return {TextEncoding::Cp932, TextEncoding::EucJp,   TextEncoding::Iso2022Jp,
+            TextEncoding::Utf8,  TextEncoding::Utf16Le, TextEncoding::Utf16Be};
+}
+
+QString LineEndName(LineEnd lineEnd) {
+    switch (lineEnd) {
+    case LineEnd::CrLf:
+        return QStringLiteral("CRLF");
+    case LineEnd::Lf:
+        return QStringLiteral("LF");
+    case LineEnd::Cr:
+        return QStringLiteral("CR");
+    }
+    return QString();
+}
+
+QString FormatLabel(const TextFormat& format, bool mixedLineEnds) {
+    QString label = EncodingName(format.encoding);
+    if (format.bom)
+        label += QStringLiteral(" BOM");
+    return label + QStringLiteral("  ") +
+           (mixedLineEnds ? QStringLiteral("混在") : LineEndName(format.lineEnd));
 }

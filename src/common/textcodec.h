@@ -1,35 +1,51 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <memory>
+
+struct FileCodes;
+
 // How a document's file is written: its encoding, whether it begins with a
-// UTF-8 byte order mark, and its line ends. A document keeps this from the
-// moment it is opened and saves in the same form.
-enum class TextEncoding { Cp932, Utf8 };
-enum class LineEnd { CrLf, Lf };
+// byte order mark, and its line ends. A document keeps this from the moment
+// it is opened and saves in the same form.
+enum class TextEncoding { Cp932, Utf8, EucJp, Iso2022Jp, Utf16Le, Utf16Be };
+enum class LineEnd { CrLf, Lf, Cr };
 
 struct TextFormat {
     TextEncoding encoding = TextEncoding::Cp932;
+    // UTF-8 and UTF-16 only.
     bool bom = false;
     LineEnd lineEnd = LineEnd::CrLf;
+    // What the opened file wrote otherwise than plain conversion would (see
+    // FileCodes): the codes it chose for characters that have two, the
+    // escapes of its lines. Saving writes those again. Null for a new page
+    // and for files that hold nothing of the kind; kept, never changed, so
+    // copying a format costs nothing.
+    std::shared_ptr<const FileCodes> fileCodes;
 
     friend bool operator==(const TextFormat&, const TextFormat&) = default;
 };
 
 struct DecodedText {
-    // The bytes hold a NUL: not a text page. Nothing else is filled in.
+    // The bytes hold a NUL (in UTF-16: the character U+0000): not a text
+    // page. Nothing else is filled in.
     bool isBinary = false;
     // Line ends are "\n", as the text box holds them.
     QString text;
     TextFormat format;
-    // Some bytes are valid in neither encoding. Each one is kept as a
-    // placeholder character (see IsRawByte) that is written back as
-    // the very same byte, so the user can be asked before anything is saved.
+    // Some bytes are not valid in the encoding. Each one is kept as a
+    // placeholder character (see IsRawByte) that is written back as the very
+    // same byte, so the user can be asked before anything is saved.
     bool hasRawBytes = false;
+    // The file ends its lines in more than one way. It is saved with the
+    // style of its first line end (format.lineEnd).
+    bool mixedLineEnds = false;
     // False when saving the text unchanged, in this format, would not give
-    // back the same bytes: line ends of more than one kind, or a character
-    // that CP932 writes under another code than the file used.
+    // back the same bytes: mixed line ends, or an ISO-2022-JP line whose
+    // escapes reach into the next one.
     bool roundTrips = true;
 };
 
@@ -45,25 +61,56 @@ struct EncodedText {
 
 // Bytes of a file to the text of a document and back.
 //
-// Opening: a UTF-8 byte order mark, or bytes that are valid UTF-8 and hold
-// non-ASCII bytes, mean UTF-8; anything else is CP932. The line-end style is
-// LF when the file ends its lines with LF alone, otherwise CR LF (also for a
-// file without any line end).
+// Opening finds the encoding in this order:
+// 1. a byte order mark: UTF-8, UTF-16LE, UTF-16BE;
+// 2. the charset the page declares in its first 1024 bytes (see
+//    FindCharsetDeclaration), when the bytes are valid in it;
+// 3. UTF-8, when the bytes hold non-ASCII characters and are valid UTF-8 or
+//    UTF-8 but for a few stray bytes (Utf8Profile::looksLikeUtf8); the stray
+//    bytes are kept as placeholders;
+// 4. ISO-2022-JP, when every byte is 7-bit, escapes are present and they
+//    decode;
+// 5. CP932 or EUC-JP, whichever decodes the bytes; when both do, the one in
+//    which they read more like Japanese (JapaneseScore), CP932 on a tie;
+// 6. CP932 with placeholders for the bytes that do not decode.
+// A 7-bit page without escapes is CP932. The page is converted at most twice.
+//
+// The line-end style is that of the first line end (CR LF for a file without
+// any).
 DecodedText DecodeText(const QByteArray& bytes);
 
+// The bytes in the given encoding, for reopening a page in the encoding the
+// user chooses. A byte order mark of that encoding is taken off and noted.
+DecodedText DecodeTextAs(const QByteArray& bytes, TextEncoding encoding);
+
 // The text ("\n" line ends) in the file's form. Placeholders of raw bytes are
-// written as those bytes.
+// written as those bytes; lines of the opened file keep their bytes (see
+// FileCodes).
 EncodedText EncodeText(const QString& text, const TextFormat& format);
 
 // A saved file ends with a line end: the text gets "\n" unless it already ends
 // with one (an empty text gets one too).
 QString WithFinalLineEnd(const QString& text);
 
-// The encoding's usual name, for messages: "Shift_JIS" or "UTF-8".
+// The encoding's usual name, for messages and charset declarations:
+// "Shift_JIS", "UTF-8", "EUC-JP", "ISO-2022-JP", "UTF-16LE", "UTF-16BE".
 QString EncodingName(TextEncoding encoding);
 
-// The placeholder that stands for an undecodable byte (0x80 to 0xFF), and the
-// test for one. Placeholders are lone low surrogates (U+DC80 to U+DCFF), which
-// no valid byte of either encoding decodes to.
+// Every encoding a page can be opened or saved in, in the order menus show
+// them.
+QList<TextEncoding> TextEncodings();
+
+// "CRLF", "LF" or "CR".
+QString LineEndName(LineEnd lineEnd);
+
+// The format for the status bar: the encoding, " BOM" when the file has one,
+// two spaces and the line ends, "混在" for those when the file mixed them:
+// "Shift_JIS  CRLF", "UTF-8 BOM  LF", "EUC-JP  混在".
+QString FormatLabel(const TextFormat& format, bool mixedLineEnds = false);
+
+// The placeholder that stands for a byte that does not decode, and the test
+// for one. Placeholders are lone low surrogates (U+DC00 to U+DCFF), which no
+// valid byte sequence of any of the encodings decodes to. Bytes below 0x80
+// get one only in UTF-16 and ISO-2022-JP, where they can be invalid.
 QChar RawByteCharacter(uchar byte);
 bool IsRawByte(QChar character);

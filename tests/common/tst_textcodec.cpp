@@ -1,10 +1,14 @@
+#include "common/charsetdeclaration.h"
 #include "common/textcodec.h"
 
 #include <QFile>
 #include <QTest>
 
+#include <tuple>
+
 Q_DECLARE_METATYPE(TextEncoding)
 Q_DECLARE_METATYPE(LineEnd)
+Q_DECLARE_METATYPE(TextFormat)
 
 namespace {
 
@@ -28,9 +32,18 @@ private Q_SLOTS:
     void fixtureRoundTrip_data();
     void fixtureRoundTrip();
     void decodedCharacters();
+    void nulByteIsNotText_data();
     void nulByteIsNotText();
     void detection_data();
     void detection();
+    void fileCodesKept_data();
+    void fileCodesKept();
+    void reopenInEncoding_data();
+    void reopenInEncoding();
+    void charsetDeclaration_data();
+    void charsetDeclaration();
+    void formatLabel_data();
+    void formatLabel();
     void wavedashFamily_data();
     void wavedashFamily();
     void unencodable_data();
@@ -56,6 +69,15 @@ void tst_TextCodec::fixtureRoundTrip_data() {
                              << false;
     QTest::newRow("invalid bytes")
         << "invalid-bytes.html" << TextEncoding::Cp932 << false << LineEnd::CrLf << true;
+    for (const auto& [file, encoding, bom] :
+         {std::tuple("page-cp932.html", TextEncoding::Cp932, false),
+          std::tuple("page-eucjp.html", TextEncoding::EucJp, false),
+          std::tuple("page-iso2022jp.html", TextEncoding::Iso2022Jp, false),
+          std::tuple("page-utf8.html", TextEncoding::Utf8, false),
+          std::tuple("page-utf8-bom.html", TextEncoding::Utf8, true),
+          std::tuple("page-utf16le-bom.html", TextEncoding::Utf16Le, true),
+          std::tuple("page-utf16be-bom.html", TextEncoding::Utf16Be, true)})
+        QTest::newRow(file) << file << encoding << bom << LineEnd::CrLf << false;
 }
 
 void tst_TextCodec::fixtureRoundTrip() {
@@ -93,14 +115,30 @@ void tst_TextCodec::decodedCharacters() {
              QStringLiteral("<P>一行目</P>\n<P>二行目</P>\n<P>三行目</P>"));
     QCOMPARE(DecodeText(fixture(QStringLiteral("utf8-bom.html"))).text,
              QStringLiteral("<HTML>\n<P>日本語 ｶﾀｶﾅ 〜 한국어 é € 😀</P>\n</HTML>\n"));
+    for (const char* file :
+         {"page-cp932.html", "page-eucjp.html", "page-iso2022jp.html", "page-utf8.html",
+          "page-utf8-bom.html", "page-utf16le-bom.html", "page-utf16be-bom.html"})
+        QCOMPARE(DecodeText(fixture(QString::fromLatin1(file))).text,
+                 QStringLiteral("<HTML>\n<HEAD><TITLE>日本語のページ</TITLE></HEAD>\n<BODY>\n"
+                                "<P>ひらがな、カタカナ、漢字。</P>\n<P>東京の天気は晴れです。</P>\n"
+                                "</BODY>\n</HTML>\n"));
     QCOMPARE(DecodeText(fixture(QStringLiteral("invalid-bytes.html"))).text,
              QStringLiteral("ABC ") + raw(0x80) + raw(0xA0) + raw(0xFD) + QStringLiteral(" ") +
                  raw(0x85) + QStringLiteral("@ ") + raw(0x81) + QStringLiteral(" 日本\nend") +
                  raw(0x81));
 }
 
+void tst_TextCodec::nulByteIsNotText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("nul byte") << fixture(QStringLiteral("nul-byte.html"));
+    QTest::newRow("U+0000 in utf-16") << QByteArray("\xFF\xFE"
+                                                    "A\0\0\0",
+                                                    6);
+}
+
 void tst_TextCodec::nulByteIsNotText() {
-    const DecodedText decoded = DecodeText(fixture(QStringLiteral("nul-byte.html")));
+    QFETCH(QByteArray, bytes);
+    const DecodedText decoded = DecodeText(bytes);
     QVERIFY(decoded.isBinary);
     QVERIFY(decoded.text.isEmpty());
 }
@@ -113,29 +151,106 @@ void tst_TextCodec::detection_data() {
     QTest::addColumn<LineEnd>("lineEnd");
     QTest::addColumn<bool>("hasRawBytes");
     QTest::addColumn<bool>("roundTrips");
+    QTest::addColumn<bool>("mixedLineEnds");
 
     const auto cp932 = TextEncoding::Cp932;
     const auto utf8 = TextEncoding::Utf8;
+    const auto eucJp = TextEncoding::EucJp;
+    const auto iso2022Jp = TextEncoding::Iso2022Jp;
     const auto crLf = LineEnd::CrLf;
-    QTest::newRow("empty") << QByteArray() << QString() << cp932 << false << crLf << false << true;
+    QTest::newRow("empty") << QByteArray() << QString() << cp932 << false << crLf << false << true
+                           << false;
     QTest::newRow("ascii is cp932")
-        << QByteArray("<P>a</P>") << "<P>a</P>" << cp932 << false << crLf << false << true;
+        << QByteArray("<P>a</P>") << "<P>a</P>" << cp932 << false << crLf << false << true << false;
     QTest::newRow("bom alone") << QByteArray("\xEF\xBB\xBF") << QString() << utf8 << true << crLf
-                               << false << true;
+                               << false << true << false;
     QTest::newRow("bom keeps invalid bytes")
         << QByteArray("\xEF\xBB\xBF\xE3\x81\x82\xFF") << QStringLiteral("あ") + raw(0xFF) << utf8
-        << true << crLf << true << true;
+        << true << crLf << true << true << false;
+    // Two half-width katakana in CP932, a common kanji in EUC-JP.
     QTest::newRow("overlong form is not utf-8")
-        << QByteArray("\xC0\xAF") << "ﾀｯ" << cp932 << false << crLf << false << true;
+        << QByteArray("\xC0\xAF") << "政" << eucJp << false << crLf << false << true << false;
     QTest::newRow("encoded surrogate is not utf-8")
         << QByteArray("\xED\xA0\x80") << QStringLiteral("恝") + raw(0x80) << cp932 << false << crLf
-        << true << false;
-    QTest::newRow("lone CR") << QByteArray("a\rb") << "a\nb" << cp932 << false << crLf << false
-                             << false;
+        << true << true << false;
+    QTest::newRow("lone CR") << QByteArray("a\rb") << "a\nb" << cp932 << false << LineEnd::Cr
+                             << false << true << false;
     QTest::newRow("mixed line ends")
-        << QByteArray("a\r\nb\nc") << "a\nb\nc" << cp932 << false << crLf << false << false;
+        << QByteArray("a\r\nb\nc") << "a\nb\nc" << cp932 << false << crLf << false << false << true;
+    QTest::newRow("mixed, LF first") << QByteArray("a\nb\r\nc\rd") << "a\nb\nc\nd" << cp932 << false
+                                     << LineEnd::Lf << false << false << true;
     QTest::newRow("duplicate CP932 code")
-        << QByteArray("\xED\x40") << "纊" << cp932 << false << crLf << false << false;
+        << QByteArray("\xED\x40") << "纊" << cp932 << false << crLf << false << true << false;
+
+    // UTF-8 but for a few bytes stays UTF-8; only those bytes are kept raw.
+    QTest::newRow("utf-8 with a stray latin-1 byte")
+        << QByteArray("<P>日本語のページです caf\xE9</P>")
+        << QStringLiteral("<P>日本語のページです caf") + raw(0xE9) + QStringLiteral("</P>") << utf8
+        << false << crLf << true << true << false;
+    QTest::newRow("utf-8 cut short at the end")
+        << QByteArray("日本語\xE3\x81") << QStringLiteral("日本語") + raw(0xE3) + raw(0x81) << utf8
+        << false << crLf << true << true << false;
+    QTest::newRow("utf-8 character cut short inside")
+        << QByteArray("<P>日本語のページ\xE3\x81</P>")
+        << QStringLiteral("<P>日本語のページ") + raw(0xE3) + raw(0x81) + QStringLiteral("</P>")
+        << utf8 << false << crLf << true << true << false;
+    QTest::newRow("too many stray bytes for utf-8")
+        << QByteArray("日本\xE9\xE9") << "譌･譛ｬ鳬" << cp932 << false << crLf << false << true
+        << false;
+
+    // Declarations, taken when the bytes are valid in them.
+    QTest::newRow("declared EUC-JP")
+        << QByteArray("<meta charset=\"EUC-JP\">\x8E\xB1") << "<meta charset=\"EUC-JP\">ｱ" << eucJp
+        << false << crLf << false << true << false;
+    QTest::newRow("ascii declared x-euc-jp")
+        << QByteArray("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=x-euc-jp\">")
+        << "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=x-euc-jp\">" << eucJp
+        << false << crLf << false << true << false;
+    QTest::newRow("declared Shift_JIS, invalid in it")
+        << QByteArray("<meta charset=Shift_JIS>あ") << "<meta charset=Shift_JIS>あ" << utf8 << false
+        << crLf << false << true << false;
+    QTest::newRow("ascii declared utf8") << QByteArray("<?xml version=\"1.0\" encoding=\"utf8\"?>")
+                                         << "<?xml version=\"1.0\" encoding=\"utf8\"?>" << utf8
+                                         << false << crLf << false << true << false;
+    QTest::newRow("ascii declared ISO-2022-JP")
+        << QByteArray("<meta charset='ISO-2022-JP'>") << "<meta charset='ISO-2022-JP'>" << iso2022Jp
+        << false << crLf << false << true << false;
+
+    QTest::newRow("iso-2022-jp") << QByteArray("\x1B$B$3$s$K$A$O\x1B(B\r\n") << "こんにちは\n"
+                                 << iso2022Jp << false << crLf << false << true << false;
+    QTest::newRow("unknown escape is not iso-2022-jp")
+        << QByteArray("a\x1B[1mb") << "a\x1B[1mb" << cp932 << false << crLf << false << true
+        << false;
+
+    // Valid in both CP932 and EUC-JP: the likelier reading.
+    QTest::newRow("kanji in CP932, half-width katakana in EUC-JP")
+        << QByteArray("\x8E\xB1") << "竺" << cp932 << false << crLf << false << true << false;
+    QTest::newRow("hiragana in EUC-JP, half-width katakana in CP932")
+        << QByteArray("\xA4\xA2\xA4\xA4") << "あい" << eucJp << false << crLf << false << true
+        << false;
+
+    QTest::newRow("utf-16le bom") << QByteArray("\xFF\xFE"
+                                                "A\0\r\0\n\0\x42\x30",
+                                                10)
+                                  << "A\nあ" << TextEncoding::Utf16Le << true << crLf << false
+                                  << true << false;
+    QTest::newRow("utf-16be bom") << QByteArray("\xFE\xFF"
+                                                "\0A\0\n\x30\x42",
+                                                8)
+                                  << "A\nあ" << TextEncoding::Utf16Be << true << LineEnd::Lf
+                                  << false << true << false;
+    QTest::newRow("utf-16 cut short") << QByteArray("\xFF\xFE"
+                                                    "A\0\x42",
+                                                    5)
+                                      << QStringLiteral("A") + raw(0x42) << TextEncoding::Utf16Le
+                                      << true << crLf << true << true << false;
+    QTest::newRow("utf-16 lone surrogate")
+        << QByteArray("\xFF\xFE"
+                      "\0\xD8"
+                      "A\0",
+                      6)
+        << raw(0x00) + raw(0xD8) + QStringLiteral("A") << TextEncoding::Utf16Le << true << crLf
+        << true << true << false;
 }
 
 void tst_TextCodec::detection() {
@@ -146,14 +261,217 @@ void tst_TextCodec::detection() {
     QFETCH(LineEnd, lineEnd);
     QFETCH(bool, hasRawBytes);
     QFETCH(bool, roundTrips);
+    QFETCH(bool, mixedLineEnds);
 
     const DecodedText decoded = DecodeText(bytes);
+    QVERIFY(!decoded.isBinary);
     QCOMPARE(decoded.text, text);
     QCOMPARE(decoded.format.encoding, encoding);
     QCOMPARE(decoded.format.bom, bom);
     QCOMPARE(decoded.format.lineEnd, lineEnd);
     QCOMPARE(decoded.hasRawBytes, hasRawBytes);
+    QCOMPARE(decoded.mixedLineEnds, mixedLineEnds);
     QCOMPARE(decoded.roundTrips, roundTrips);
+    if (roundTrips)
+        QCOMPARE(EncodeText(decoded.text, decoded.format).bytes, bytes);
+}
+
+// Characters with two codes keep the code the file had, lines whose escapes
+// the converter would place otherwise keep them; the file's bytes are
+// written by hand.
+void tst_TextCodec::fileCodesKept_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("edited"); // null: saved unchanged
+    QTest::addColumn<QByteArray>("saved");
+
+    const auto cp932 = TextEncoding::Cp932;
+    // 纊 ⅰ ≒ ∵ ￢ Ⅰ ∵ in NEC, NEC-selected IBM and IBM codes, none of them
+    // the converter's.
+    const QByteArray twins("\xED\x40 \xEE\xEF \x87\x90 \x87\x9A \xFA\x54 \xFA\x4A \xFA\x5B");
+    QTest::newRow("twin codes of every kind") << twins << cp932 << QString() << twins;
+    const QByteArray mixed("\xED\x40\r\n\xFA\x5C\r\n\xED\x40");
+    QTest::newRow("one character under both codes") << mixed << cp932 << QString() << mixed;
+    QTest::newRow("typed twin takes the file's first code")
+        << mixed << cp932 << QStringLiteral("纊\n纊\n纊\n纊")
+        << QByteArray("\xED\x40\r\n\xFA\x5C\r\n\xED\x40\r\n\xED\x40");
+    QTest::newRow("converter's code first")
+        << QByteArray("\x81\xE0\r\n\x87\x90") << cp932 << QStringLiteral("≒\n≒\n≒")
+        << QByteArray("\x81\xE0\r\n\x87\x90\r\n\x81\xE0");
+    QTest::newRow("a page that never used it")
+        << QByteArray("\x87\x90") << cp932 << QStringLiteral("≒纊")
+        << QByteArray("\x87\x90\xFA\x5C");
+    QTest::newRow("untouched lines keep their codes when lines move")
+        << QByteArray("\x81\xE6 a\r\n\x87\x9A b\r\n\xFA\x5B c") << cp932
+        << QStringLiteral("∵ c\n∵ a") << QByteArray("\xFA\x5B c\r\n\x81\xE6 a");
+    QTest::newRow("typing beside twins keeps their codes")
+        << QByteArray("\x81\xE6\x87\x9A\xFA\x5B\r\nx") << cp932 << QStringLiteral("∵ ∵ ∵!\nx")
+        << QByteArray("\x81\xE6 \x87\x9A \xFA\x5B!\r\nx");
+    QTest::newRow("an added twin in an edited line")
+        << QByteArray("\x87\x9A\xFA\x5B") << cp932 << QStringLiteral("∵∵∵")
+        << QByteArray("\x87\x9A\x87\x9A\x87\x9A");
+    QTest::newRow("euc-jp twin") << QByteArray("\xA4\xA2\xAD\xF0\r\n") << TextEncoding::EucJp
+                                 << QStringLiteral("あ≒\n≒\n")
+                                 << QByteArray("\xA4\xA2\xAD\xF0\r\n\xAD\xF0\r\n");
+    // JIS C 6226-1978 and JIS-Roman, where the converter writes JIS X 0208
+    // and ASCII.
+    const QByteArray oldJis("\x1B$@F|\x1B(B\r\n\x1B(Jabc\x1B(B\r\nxyz");
+    QTest::newRow("iso-2022-jp escapes")
+        << oldJis << TextEncoding::Iso2022Jp << QString() << oldJis;
+    QTest::newRow("iso-2022-jp escapes beside an edit")
+        << oldJis << TextEncoding::Iso2022Jp << QStringLiteral("日\nabc\nxyz!")
+        << QByteArray("\x1B$@F|\x1B(B\r\n\x1B(Jabc\x1B(B\r\nxyz!");
+    QTest::newRow("iso-2022-jp page that used JIS X 0213")
+        << QByteArray("\x1B$(O-!\x1B(B") << TextEncoding::Iso2022Jp << QStringLiteral("①②")
+        << QByteArray("\x1B$(O-!-\"\x1B(B");
+}
+
+void tst_TextCodec::fileCodesKept() {
+    QFETCH(QByteArray, file);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, saved);
+
+    const DecodedText decoded = DecodeText(file);
+    QCOMPARE(decoded.format.encoding, encoding);
+    QVERIFY(!decoded.hasRawBytes);
+    QVERIFY(decoded.roundTrips);
+    QCOMPARE(EncodeText(decoded.text, decoded.format).bytes, file);
+    const EncodedText encoded = EncodeText(edited.isNull() ? decoded.text : edited, decoded.format);
+    QVERIFY(encoded.ok());
+    QCOMPARE(encoded.bytes, saved);
+}
+
+void tst_TextCodec::reopenInEncoding_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bom");
+    QTest::addColumn<bool>("hasRawBytes");
+
+    QTest::newRow("euc-jp page as euc-jp")
+        << fixture(QStringLiteral("page-eucjp.html")).first(29) << TextEncoding::EucJp
+        << "<HTML>\n<HEAD><TITLE>日本語の" << false << false;
+    QTest::newRow("hiragana read as cp932")
+        << QByteArray("\xA4\xA2") << TextEncoding::Cp932 << "､｢" << false << false;
+    QTest::newRow("cp932 read as utf-8")
+        << QByteArray("\x82\xA0") << TextEncoding::Utf8 << raw(0x82) + raw(0xA0) << false << true;
+    QTest::newRow("its own bom is taken off")
+        << QByteArray("\xEF\xBB\xBF\xE3\x81\x82") << TextEncoding::Utf8 << "あ" << true << false;
+    QTest::newRow("another's bom is text")
+        << QByteArray("\xFF\xFE"
+                      "A\0",
+                      4)
+        << TextEncoding::Utf16Be << "\uFFFE\u4100" << false << false;
+    QTest::newRow("utf-16 without bom")
+        << QByteArray("\x42\x30", 2) << TextEncoding::Utf16Le << "あ" << false << false;
+    QTest::newRow("iso-2022-jp") << QByteArray("\x1B$B$\"\x1B(B") << TextEncoding::Iso2022Jp << "あ"
+                                 << false << false;
+}
+
+void tst_TextCodec::reopenInEncoding() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+    QFETCH(bool, bom);
+    QFETCH(bool, hasRawBytes);
+
+    const DecodedText decoded = DecodeTextAs(bytes, encoding);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(decoded.format.encoding, encoding);
+    QCOMPARE(decoded.format.bom, bom);
+    QCOMPARE(decoded.hasRawBytes, hasRawBytes);
+    QVERIFY(decoded.roundTrips);
+    QCOMPARE(EncodeText(decoded.text, decoded.format).bytes, bytes);
+}
+
+void tst_TextCodec::charsetDeclaration_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<qsizetype>("position"); // -1: none
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<TextEncoding>("encoding");
+
+    const auto row = [](const char* title, const QString& page, const QString& name,
+                        TextEncoding encoding, bool known = true) {
+        QTest::newRow(title) << page << page.lastIndexOf(name) << name << known << encoding;
+    };
+    const auto none = [](const char* title, const QString& page) {
+        QTest::newRow(title) << page << qsizetype(-1) << QString() << false << TextEncoding::Cp932;
+    };
+    row("meta charset", "<html><head><meta charset=\"Shift_JIS\">", "Shift_JIS",
+        TextEncoding::Cp932);
+    row("unquoted, upper case", "<HTML><META CHARSET=x-sjis>", "x-sjis", TextEncoding::Cp932);
+    row("single quotes, blanks", "<meta charset=' Windows-31J '>", "Windows-31J",
+        TextEncoding::Cp932);
+    row("http-equiv", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">",
+        "EUC-JP", TextEncoding::EucJp);
+    row("content before http-equiv",
+        "<meta content='text/html;charset=\"ms932\"' http-equiv=content-type>", "ms932",
+        TextEncoding::Cp932);
+    row("xml declaration", "<?xml version=\"1.0\" encoding=\"iso-2022-jp\"?>\n<html>",
+        "iso-2022-jp", TextEncoding::Iso2022Jp);
+    row("utf8", "<meta charset=utf8 />", "utf8", TextEncoding::Utf8);
+    row("utf-16 named in ascii means utf-8", "<meta charset=\"UTF-16LE\">", "UTF-16LE",
+        TextEncoding::Utf8);
+    row("commented-out one skipped", "<!-- <meta charset=\"EUC-JP\"> --><meta charset=\"EUC-JP\">",
+        "EUC-JP", TextEncoding::EucJp);
+    row("quoted > in an earlier tag", "<a title=\"<meta charset=utf-8>\"><meta charset=sjis>",
+        "sjis", TextEncoding::Cp932);
+    row("unknown name", "<meta charset=\"windows-1252\">", "windows-1252", TextEncoding::Cp932,
+        false);
+    row("begins just within 1024", QString(1023, u' ') + "<meta charset=EUC-JP>", "EUC-JP",
+        TextEncoding::EucJp);
+    none("begins past 1024", QString(1024, u' ') + "<meta charset=EUC-JP>");
+    none("content without http-equiv", "<meta content=\"text/html; charset=EUC-JP\">");
+    none("no charset in content", "<meta http-equiv=Content-Type content=\"text/html\">");
+    none("xml declaration not first", " <?xml version=\"1.0\" encoding=\"EUC-JP\"?>");
+    none("metadata is no meta", "<metadata charset=EUC-JP>");
+    none("text, not a tag", "meta charset=EUC-JP");
+}
+
+void tst_TextCodec::charsetDeclaration() {
+    QFETCH(QString, page);
+    QFETCH(qsizetype, position);
+    QFETCH(QString, name);
+    QFETCH(bool, known);
+    QFETCH(TextEncoding, encoding);
+
+    // The same page as text and, being ASCII, as bytes.
+    const QByteArray bytes = page.toLatin1();
+    for (const CharsetDeclaration& found : {FindCharsetDeclaration(QStringView(page)),
+                                            FindCharsetDeclaration(QByteArrayView(bytes))}) {
+        QCOMPARE(found.found(), position >= 0);
+        QCOMPARE(found.position, position);
+        QCOMPARE(found.length, name.size());
+        QCOMPARE(found.name, name);
+        QCOMPARE(found.encoding.has_value(), known);
+        if (known)
+            QCOMPARE(*found.encoding, encoding);
+    }
+}
+
+void tst_TextCodec::formatLabel_data() {
+    QTest::addColumn<TextFormat>("format");
+    QTest::addColumn<bool>("mixed");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("shift_jis") << TextFormat{} << false << "Shift_JIS  CRLF";
+    QTest::newRow("utf-8 bom lf") << TextFormat{TextEncoding::Utf8, true, LineEnd::Lf} << false
+                                  << "UTF-8 BOM  LF";
+    QTest::newRow("utf-16le bom") << TextFormat{TextEncoding::Utf16Le, true, LineEnd::CrLf} << false
+                                  << "UTF-16LE BOM  CRLF";
+    QTest::newRow("euc-jp cr") << TextFormat{TextEncoding::EucJp, false, LineEnd::Cr} << false
+                               << "EUC-JP  CR";
+    QTest::newRow("mixed") << TextFormat{TextEncoding::Iso2022Jp, false, LineEnd::Lf} << true
+                           << "ISO-2022-JP  混在";
+}
+
+void tst_TextCodec::formatLabel() {
+    QFETCH(TextFormat, format);
+    QFETCH(bool, mixed);
+    QFETCH(QString, label);
+    QCOMPARE(FormatLabel(format, mixed), label);
 }
 
 void tst_TextCodec::wavedashFamily_data() {
@@ -210,6 +528,24 @@ void tst_TextCodec::unencodable_data() {
     QTest::newRow("raw bytes in utf-8")
         << raw(0x80) + QStringLiteral("あ") + raw(0xFF) << utf8 << crLf << qsizetype(-1)
         << QString() << QByteArray("\x80\xE3\x81\x82\xFF");
+    // Browsers read no JIS X 0213 in ISO-2022-JP: a new page does not get it.
+    QTest::newRow("circled number in a new iso-2022-jp page")
+        << QStringLiteral("a①") << TextEncoding::Iso2022Jp << crLf << qsizetype(1)
+        << QStringLiteral("①") << QByteArray();
+    QTest::newRow("half-width katakana in iso-2022-jp")
+        << QStringLiteral("ｶ\n") << TextEncoding::Iso2022Jp << crLf << qsizetype(-1) << QString()
+        << QByteArray("\x1B(I6\x1B(B\r\n");
+    QTest::newRow("emoji in euc-jp") << QStringLiteral("あ😀") << TextEncoding::EucJp << crLf
+                                     << qsizetype(1) << QStringLiteral("😀") << QByteArray();
+    QTest::newRow("emoji and raw byte in utf-16le")
+        << QStringLiteral("😀") + raw(0x42) << TextEncoding::Utf16Le << crLf << qsizetype(-1)
+        << QString() << QByteArray("\x3D\xD8\x00\xDE\x42", 5);
+    QTest::newRow("line end in utf-16be")
+        << QStringLiteral("a\n") << TextEncoding::Utf16Be << crLf << qsizetype(-1) << QString()
+        << QByteArray("\0a\0\r\0\n", 6);
+    QTest::newRow("lone surrogate in utf-16")
+        << QStringLiteral("a") + QChar(0xD800) << TextEncoding::Utf16Le << crLf << qsizetype(1)
+        << QString(QChar(0xD800)) << QByteArray();
 }
 
 void tst_TextCodec::unencodable() {

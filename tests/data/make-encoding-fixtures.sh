@@ -45,3 +45,25 @@ printf '<P>一行目</P>\n<P>二行目</P>\n<P>三行目</P>' | iconv -f UTF-8 -
 
 # A NUL byte in the middle: not a text page.
 printf '<HTML>\r\n\000<BODY>\r\n' > nul-byte.html
+
+# One short Japanese page, without a charset declaration, in every encoding
+# the editor reads; CR LF line ends. The UTF-16 files begin with their byte
+# order marks.
+page() {
+    crlf <<'PAGE'
+<HTML>
+<HEAD><TITLE>日本語のページ</TITLE></HEAD>
+<BODY>
+<P>ひらがな、カタカナ、漢字。</P>
+<P>東京の天気は晴れです。</P>
+</BODY>
+</HTML>
+PAGE
+}
+page | iconv -f UTF-8 -t CP932 > page-cp932.html
+page | iconv -f UTF-8 -t EUC-JP > page-eucjp.html
+page | iconv -f UTF-8 -t ISO-2022-JP > page-iso2022jp.html
+page > page-utf8.html
+{ printf '\357\273\277'; page; } > page-utf8-bom.html
+{ printf '\377\376'; page | iconv -f UTF-8 -t UTF-16LE; } > page-utf16le-bom.html
+{ printf '\376\377'; page | iconv -f UTF-8 -t UTF-16BE; } > page-utf16be-bom.html

@@ -1,0 +1,128 @@
+#include "common/charsetcodec.h"
+
+namespace {
+
+const char* converterName(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Cp932:
+        return "CP932";
+    case TextEncoding::Utf8:
+        return "UTF-8";
+    case TextEncoding::EucJp:
+        // EUC-JP with the NEC and IBM characters of CP932, as Japanese
+        // Windows pages in EUC-JP hold them.
+        return "EUC-JP-MS";
+    case TextEncoding::Iso2022Jp:
+        // ISO-2022-JP and its Japanese extensions: half-width katakana (as
+        // Windows writes them) and JIS X 0213. ISO-2022-JP-2 would add
+        // Chinese, Korean and European sets and write a circled number in
+        // GB 2312, which no Japanese reader expects.
+        return "ISO-2022-JP-3";
+    case TextEncoding::Utf16Le:
+        return "UTF-16LE";
+    case TextEncoding::Utf16Be:
+        return "UTF-16BE";
+    }
+    return "CP932";
+}
+
+// ISO-2022-JP-3 switches to JIS X 0213 with ESC $ ( followed by a letter.
+const QByteArray JisX0213Escape = QByteArrayLiteral("\x1B$(");
+
+} // namespace
+
+CharsetCodec::CharsetCodec(TextEncoding encoding)
+    : m_encoding(encoding)
+    , m_converter(converterName(encoding)) {}
+
+int CharsetCodec::unitSize() const {
+    return m_encoding == TextEncoding::Utf16Le || m_encoding == TextEncoding::Utf16Be ? 2 : 1;
+}
+
+QByteArray CharsetCodec::byteOrderMark(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QByteArrayLiteral("\xEF\xBB\xBF");
+    case TextEncoding::Utf16Le:
+        return QByteArrayLiteral("\xFF\xFE");
+    case TextEncoding::Utf16Be:
+        return QByteArrayLiteral("\xFE\xFF");
+    default:
+        return {};
+    }
+}
+
+CharsetCodec::Decoding CharsetCodec::decode(QByteArrayView bytes) {
+    Decoding result;
+    result.text.reserve(bytes.size());
+    qsizetype position = 0;
+    while (position < bytes.size()) {
+        const qsizetype stop = m_converter.decode(bytes.sliced(position), result.text);
+        if (stop < 0)
+            break;
+        position += stop;
+        const qsizetype bad = std::min<qsizetype>(unitSize(), bytes.size() - position);
+        for (qsizetype k = 0; k < bad; ++k)
+            result.text += RawByteCharacter(uchar(bytes[position + k]));
+        result.rawBytes += bad;
+        position += bad;
+    }
+    return result;
+}
+
+qsizetype CharsetCodec::encodeRun(QStringView run, QByteArray& appendTo,
+                                  const EncodeOptions& options) {
+    const qsizetype start = appendTo.size();
+    const qsizetype stop = m_converter.encode(run, appendTo);
+    if (options.jisX0213 || !isStateful() ||
+        !QByteArrayView(appendTo).sliced(start).contains(JisX0213Escape))
+        return stop;
+    // Find the character that needed JIS X 0213.
+    appendTo.truncate(start);
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const qsizetype length = run[i].isHighSurrogate() && i + 1 < run.size() ? 2 : 1;
+        QByteArray form;
+        if (m_converter.encode(run.sliced(i, length), form) >= 0 || form.contains(JisX0213Escape)) {
+            m_converter.encode(run.first(i), appendTo);
+            return i;
+        }
+        i += length - 1;
+    }
+    return m_converter.encode(run, appendTo);
+}
+
+qsizetype CharsetCodec::encode(QStringView text, QByteArray& appendTo,
+                               const EncodeOptions& options) {
+    const bool chosenCodes = bool(options.codeFor);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        QByteArray written;
+        qsizetype length = 1;
+        if (c.isSurrogate() || chosenCodes) {
+            if (IsRawByteAt(text, i)) {
+                written = QByteArray(1, char(c.unicode() & 0xFF));
+            } else if (chosenCodes) {
+                char32_t character = c.unicode();
+                if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                    character = QChar::surrogateToUcs4(c, text[i + 1]);
+                    length = 2;
+                }
+                written = options.codeFor(character);
+            }
+        }
+        if (written.isEmpty()) {
+            i += length - 1;
+            continue;
+        }
+        if (const qsizetype stop =
+                encodeRun(text.sliced(runStart, i - runStart), appendTo, options);
+            stop >= 0)
+            return runStart + stop;
+        appendTo += written;
+        runStart = i + length;
+        i += length - 1;
+    }
+    const qsizetype stop = encodeRun(text.sliced(runStart), appendTo, options);
+    return stop >= 0 ? runStart + stop : -1;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/iconvconverter.h"
+#include "common/textcodec.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// One encoding of a page over the system's converter, with what the page
+// layer adds to it: bytes that do not decode are kept as placeholders and
+// written back unchanged, and a character may be written under a code that
+// the file chose in place of the converter's.
+class CharsetCodec {
+public:
+    explicit CharsetCodec(TextEncoding encoding);
+
+    TextEncoding encoding() const { return m_encoding; }
+    // Bytes per code unit: 2 for UTF-16, otherwise 1.
+    int unitSize() const;
+    // ISO-2022-JP: what a byte means depends on the escapes before it.
+    bool isStateful() const { return m_encoding == TextEncoding::Iso2022Jp; }
+    // The byte order mark of the encoding, empty when it has none.
+    static QByteArray byteOrderMark(TextEncoding encoding);
+
+    struct Decoding {
+        QString text;
+        qsizetype rawBytes = 0;
+    };
+    // The text of the bytes. A byte that does not decode becomes its
+    // placeholder (RawByteCharacter), in UTF-16 both bytes of a unit.
+    Decoding decode(QByteArrayView bytes);
+
+    struct EncodeOptions {
+        // Asked for each character; a code it gives is written in place of
+        // the converter's.
+        std::function<QByteArray(char32_t)> codeFor;
+        // ISO-2022-JP: characters that only JIS X 0213 holds may be written.
+        // Browsers read no JIS X 0213, so they are only written into a page
+        // that already used it.
+        bool jisX0213 = true;
+    };
+    // Appends the form of the text; placeholders become their bytes. Returns
+    // the index of the first character that has no form, or -1.
+    qsizetype encode(QStringView text, QByteArray& appendTo, const EncodeOptions& options);
+    qsizetype encode(QStringView text, QByteArray& appendTo) { return encode(text, appendTo, {}); }
+
+    IconvConverter& converter() { return m_converter; }
+
+private:
+    qsizetype encodeRun(QStringView run, QByteArray& appendTo, const EncodeOptions& options);
+
+    TextEncoding m_encoding;
+    IconvConverter m_converter;
+};
+
+// A placeholder is a lone low surrogate; the same unit after a high surrogate
+// is half of a real character.
+inline bool IsRawByteAt(QStringView text, qsizetype i) {
+    return IsRawByte(text[i]) && !(i > 0 && text[i - 1].isHighSurrogate());
+}

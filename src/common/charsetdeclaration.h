@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/textcodec.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The character set a page names for itself:
+//   <meta charset="Shift_JIS">
+//   <meta http-equiv="Content-Type" content="text/html; charset=EUC-JP">
+//   <?xml version="1.0" encoding="UTF-8"?>
+// Like a browser, only a declaration that begins within the first 1024
+// characters (bytes) counts, comments are skipped, and a content attribute
+// counts only beside http-equiv="Content-Type".
+struct CharsetDeclaration {
+    // Where the name stands (in the text or bytes searched) and how long it
+    // is, so that it can be replaced; -1 when the page declares nothing.
+    qsizetype position = -1;
+    qsizetype length = 0;
+    // The name as written.
+    QString name;
+    // What a browser takes the name for; nothing for names of character sets
+    // that this program does not read.
+    std::optional<TextEncoding> encoding;
+
+    bool found() const { return position >= 0; }
+};
+
+// The first declaration in the page.
+CharsetDeclaration FindCharsetDeclaration(QStringView text);
+CharsetDeclaration FindCharsetDeclaration(QByteArrayView bytes);
+
+// The encoding a browser reads for a charset name: ASCII letters in any case,
+// surrounding blanks ignored ("Shift_JIS", "x-sjis", "windows-31j", "ms932"
+// mean CP932; "EUC-JP", "x-euc-jp" EUC-JP; "ISO-2022-JP"; "UTF-8", "utf8").
+// A page can only name UTF-16 in bytes that are not UTF-16, so browsers read
+// such a page as UTF-8, and so does this.
+std::optional<TextEncoding> EncodingForCharsetName(QStringView name);

@@ -1,0 +1,300 @@
+#include "common/charsetfilecodes.h"
+
+#include "common/charsetcodec.h"
+
+#include <QSet>
+
+namespace {
+
+// The lines of the text, split at CR LF, CR or LF, without their ends.
+QList<QStringView> textLines(QStringView text) {
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.sliced(start));
+    return lines;
+}
+
+// The lines of the bytes by the same rule, read in code units of the codec.
+QList<QByteArrayView> byteLines(QByteArrayView bytes, const CharsetCodec& codec) {
+    const int unit = codec.unitSize();
+    const bool bigEndian = codec.encoding() == TextEncoding::Utf16Be;
+    const auto unitAt = [&](qsizetype i) -> uint {
+        if (unit == 1)
+            return uchar(bytes[i]);
+        const uint first = uchar(bytes[i]), second = uchar(bytes[i + 1]);
+        return bigEndian ? first << 8 | second : second << 8 | first;
+    };
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i + unit <= bytes.size(); i += unit) {
+        const uint u = unitAt(i);
+        if (u != '\r' && u != '\n')
+            continue;
+        lines.append(bytes.sliced(start, i - start));
+        if (u == '\r' && i + 2 * unit <= bytes.size() && unitAt(i + unit) == '\n')
+            i += unit;
+        start = i + unit;
+    }
+    lines.append(bytes.sliced(start));
+    return lines;
+}
+
+// ISO-2022-JP: whether the line leaves the decoder in ASCII, given whether it
+// began there.
+bool endsInAscii(QByteArrayView line, bool startsInAscii) {
+    bool ascii = startsInAscii;
+    for (qsizetype i = line.indexOf('\x1B'); i >= 0; i = line.indexOf('\x1B', i + 1)) {
+        if (line.sliced(i).startsWith("\x1B(B"))
+            ascii = true;
+        else if (line.sliced(i).startsWith("\x1B(") || line.sliced(i).startsWith("\x1B$"))
+            ascii = false;
+    }
+    return ascii;
+}
+
+// The character at i of the text, a surrogate pair taken whole.
+char32_t characterAt(QStringView text, qsizetype i, qsizetype* length) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        *length = 2;
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    }
+    *length = 1;
+    return text[i].unicode();
+}
+
+struct Code {
+    char32_t character;
+    QByteArray code;
+    bool plain; // the converter's own
+};
+
+// Follows a line's bytes character by character and gives each character's
+// code. False when the bytes cannot be followed to the end.
+template <typename Visit>
+bool walkLine(CharsetCodec& codec, QStringView line, QByteArrayView bytes, Visit visit) {
+    qsizetype p = 0;
+    for (qsizetype i = 0; i < line.size();) {
+        qsizetype length = 1;
+        const char32_t character = characterAt(line, i, &length);
+        const QByteArray plain = IsRawByteAt(line, i)
+                                     ? QByteArray(1, char(line[i].unicode() & 0xFF))
+                                     : codec.converter().encodeCharacter(character);
+        if (!plain.isEmpty() && bytes.sliced(p).startsWith(plain)) {
+            visit(Code{character, plain, true});
+            p += plain.size();
+            i += length;
+            continue;
+        }
+        // Another code: the bytes here that decode to this character.
+        qsizetype codeLength = 0;
+        for (qsizetype n = 1; n <= 4 && p + n <= bytes.size() && codeLength == 0; ++n) {
+            QString decoded;
+            if (codec.converter().decode(bytes.sliced(p, n), decoded) < 0 &&
+                decoded == line.sliced(i, length))
+                codeLength = n;
+        }
+        if (codeLength == 0)
+            return false;
+        visit(Code{character, bytes.sliced(p, codeLength).toByteArray(), false});
+        p += codeLength;
+        i += length;
+    }
+    return p == bytes.size();
+}
+
+void addLine(FileCodes& codes, FileCodes::Line line) {
+    codes.linesByText[line.text].append(qsizetype(codes.lines.size()));
+    codes.lines.push_back(std::move(line));
+}
+
+// ISO-2022-JP keeps the lines whose escapes differ from the converter's; a
+// line that begins or ends in a set other than ASCII depends on its
+// neighbours and cannot be written alone, so it is left to the converter.
+void recordEscapes(CharsetCodec& codec, const QList<QStringView>& texts,
+                   const QList<QByteArrayView>& bytes, FileCodes& codes) {
+    bool ascii = true;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const bool startsInAscii = ascii;
+        ascii = endsInAscii(bytes[i], ascii);
+        QByteArray form;
+        if (codec.encode(texts[i], form) < 0 && form == bytes[i])
+            continue;
+        if (startsInAscii && ascii)
+            addLine(codes, {texts[i].toString(), bytes[i].toByteArray(), {}});
+    }
+}
+
+// CP932 and EUC-JP: first the characters the file wrote under another code
+// than the converter's, then every line that holds one of them or differs.
+void recordTwinCodes(CharsetCodec& codec, const QList<QStringView>& texts,
+                     const QList<QByteArrayView>& bytes, FileCodes& codes) {
+    std::vector<bool> differs(texts.size(), false);
+    QSet<char32_t> twins;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QByteArray form;
+        if (codec.encode(texts[i], form) < 0 && form == bytes[i])
+            continue;
+        differs[i] = true;
+        walkLine(codec, texts[i], bytes[i], [&](const Code& code) {
+            if (!code.plain)
+                twins.insert(code.character);
+        });
+    }
+
+    QHash<char32_t, QByteArray> plainCodes;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        FileCodes::Line line{texts[i].toString(), {}, {}};
+        const auto note = [&](char32_t character, const QByteArray& code) {
+            line.codes.append({character, code});
+            if (!codes.firstCodes.contains(character))
+                codes.firstCodes.insert(character, code);
+        };
+        if (differs[i]) {
+            line.bytes = bytes[i].toByteArray();
+            QList<std::pair<char32_t, QByteArray>> found;
+            const bool followed = walkLine(codec, texts[i], bytes[i], [&](const Code& code) {
+                if (twins.contains(code.character))
+                    found.append({code.character, code.code});
+            });
+            // A line that cannot be followed keeps its bytes, and its
+            // characters are left out of the order of codes.
+            if (followed) {
+                for (const auto& [character, code] : found)
+                    note(character, code);
+            }
+        } else if (!twins.isEmpty()) {
+            const QStringView text = texts[i];
+            for (qsizetype k = 0; k < text.size();) {
+                qsizetype length = 1;
+                const char32_t character = characterAt(text, k, &length);
+                if (twins.contains(character)) {
+                    auto plain = plainCodes.find(character);
+                    if (plain == plainCodes.end())
+                        plain = plainCodes.insert(character,
+                                                  codec.converter().encodeCharacter(character));
+                    note(character, *plain);
+                }
+                k += length;
+            }
+        }
+        if (differs[i] || !line.codes.isEmpty())
+            addLine(codes, std::move(line));
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const FileCodes> RecordFileCodes(CharsetCodec& codec, QStringView fileText,
+                                                 QByteArrayView body) {
+    auto codes = std::make_shared<FileCodes>();
+    codes->encoding = codec.encoding();
+    codes->jisX0213 = codec.isStateful() && body.contains("\x1B$(");
+
+    QByteArray plain;
+    if (codec.encode(fileText, plain) >= 0 || plain != body) {
+        const QList<QStringView> texts = textLines(fileText);
+        const QList<QByteArrayView> bytes = byteLines(body, codec);
+        if (texts.size() == bytes.size()) {
+            if (codec.isStateful())
+                recordEscapes(codec, texts, bytes, *codes);
+            else
+                recordTwinCodes(codec, texts, bytes, *codes);
+        }
+    }
+    if (codes->isEmpty())
+        return nullptr;
+    return codes;
+}
+
+qsizetype EncodeWithFileCodes(CharsetCodec& codec, const FileCodes& codes, QStringView text,
+                              QStringView lineEnd, QByteArray& appendTo) {
+    QList<QStringView> lines;
+    for (qsizetype start = 0;;) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        lines.append(text.sliced(start, (end < 0 ? text.size() : end) - start));
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+
+    // The lines still in the page, each matched to one of the file's; the
+    // same text several times takes the file's lines of that text in order.
+    std::vector<qsizetype> fileLine(lines.size(), -1);
+    std::vector<bool> kept(codes.lines.size(), false);
+    QHash<QString, qsizetype> seen;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString key = lines[i].toString();
+        const auto found = codes.linesByText.constFind(key);
+        if (found == codes.linesByText.cend())
+            continue;
+        qsizetype& count = seen[key];
+        if (count < found->size()) {
+            fileLine[i] = found->at(count);
+            kept[fileLine[i]] = true;
+        }
+        ++count;
+    }
+
+    // The codes of the file's lines that are gone, in order, and how many
+    // characters of each kind the other lines hold.
+    QHash<char32_t, QList<QByteArray>> goneCodes;
+    for (std::size_t k = 0; k < codes.lines.size(); ++k) {
+        if (!kept[k]) {
+            for (const auto& [character, code] : codes.lines[k].codes)
+                goneCodes[character].append(code);
+        }
+    }
+    QHash<char32_t, qsizetype> wanted;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (fileLine[i] >= 0)
+            continue;
+        for (qsizetype k = 0; k < lines[i].size();) {
+            qsizetype length = 1;
+            const char32_t character = characterAt(lines[i], k, &length);
+            if (codes.firstCodes.contains(character))
+                ++wanted[character];
+            k += length;
+        }
+    }
+    QHash<char32_t, qsizetype> used;
+    CharsetCodec::EncodeOptions edited;
+    edited.jisX0213 = codes.jisX0213;
+    if (!codes.firstCodes.isEmpty()) {
+        edited.codeFor = [&](char32_t character) -> QByteArray {
+            const auto first = codes.firstCodes.constFind(character);
+            if (first == codes.firstCodes.cend())
+                return {};
+            const auto gone = goneCodes.constFind(character);
+            if (gone != goneCodes.cend() && gone->size() == wanted.value(character))
+                return gone->at(used[character]++);
+            return *first;
+        };
+    }
+
+    QByteArray lineEndBytes;
+    codec.encode(lineEnd, lineEndBytes);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            appendTo += lineEndBytes;
+        if (fileLine[i] >= 0 && !codes.lines[fileLine[i]].bytes.isEmpty()) {
+            appendTo += codes.lines[fileLine[i]].bytes;
+        } else if (const qsizetype stop = fileLine[i] >= 0
+                                              ? codec.encode(lines[i], appendTo)
+                                              : codec.encode(lines[i], appendTo, edited);
+                   stop >= 0) {
+            return start + stop;
+        }
+        start += lines[i].size() + 1;
+    }
+    return -1;
+}
