@@ -119,9 +119,10 @@ std::optional<QByteArray> PreviewFileBytes(const QString& text, const QString& d
     EncodedText encoded = EncodeText(page, format);
     if (encoded.ok())
         return encoded.bytes;
-    TextFormat utf8 = format;
+    TextFormat utf8;
     utf8.encoding = TextEncoding::Utf8;
     utf8.bom = true;
+    utf8.lineEnd = format.lineEnd;
     encoded = EncodeText(page, utf8);
     if (encoded.ok())
         return encoded.bytes;

@@ -75,9 +75,10 @@ std::optional<QByteArray> PreviewFileBytes(const QString& text, const QString& d
 // start. Returns false after either message, and when the desktop had no
 // program for the file.
 //
-// The document window calls, for mnuBrowse(n) and PrToolButton(n):
-//     PreviewInBrowser(services, window, shellPreviewFolder, n,
-//                      TextBoxText(window->Text1()), window->path(), window->format());
+// For mnuBrowse(n) and PrToolButton(n), on the active document window, with
+// the one PreviewFolder the shell keeps for the run:
+//     PreviewInBrowser(services, window, previewFolder, n, window->text(),
+//                      window->file().path, window->file().format);
 bool PreviewInBrowser(const AppServices& services, QWidget* parent, PreviewFolder& folder,
                       int browser, const QString& text, const QString& documentPath,
                       const TextFormat& format);
