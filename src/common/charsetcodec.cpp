@@ -1,5 +1,8 @@
 #include "common/charsetcodec.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 const char* converterName(TextEncoding encoding) {
@@ -52,22 +55,35 @@ QByteArray CharsetCodec::byteOrderMark(TextEncoding encoding) {
     }
 }
 
+CharsetCodec& CharsetCodec::forEncoding(TextEncoding encoding) {
+    thread_local std::vector<std::unique_ptr<CharsetCodec>> codecs;
+    for (const auto& codec : codecs) {
+        if (codec->encoding() == encoding)
+            return *codec;
+    }
+    codecs.push_back(std::make_unique<CharsetCodec>(encoding));
+    return *codecs.back();
+}
+
 CharsetCodec::Decoding CharsetCodec::decode(QByteArrayView bytes) {
     Decoding result;
     result.text.reserve(bytes.size());
-    qsizetype position = 0;
+    decodeFrom(bytes, 0, result);
+    return result;
+}
+
+void CharsetCodec::decodeFrom(QByteArrayView bytes, qsizetype position, Decoding& into) {
     while (position < bytes.size()) {
-        const qsizetype stop = m_converter.decode(bytes.sliced(position), result.text);
+        const qsizetype stop = m_converter.decode(bytes.sliced(position), into.text);
         if (stop < 0)
             break;
         position += stop;
         const qsizetype bad = std::min<qsizetype>(unitSize(), bytes.size() - position);
         for (qsizetype k = 0; k < bad; ++k)
-            result.text += RawByteCharacter(uchar(bytes[position + k]));
-        result.rawBytes += bad;
+            into.text += RawByteCharacter(uchar(bytes[position + k]));
+        into.rawBytes += bad;
         position += bad;
     }
-    return result;
 }
 
 qsizetype CharsetCodec::encodeRun(QStringView run, QByteArray& appendTo,

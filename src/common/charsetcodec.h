@@ -16,6 +16,11 @@ class CharsetCodec {
 public:
     explicit CharsetCodec(TextEncoding encoding);
 
+    // The thread's codec for the encoding. The system loads a converter's
+    // tables when the first one opens and drops them when the last one
+    // closes, so keeping one open saves that on every page.
+    static CharsetCodec& forEncoding(TextEncoding encoding);
+
     TextEncoding encoding() const { return m_encoding; }
     // Bytes per code unit: 2 for UTF-16, otherwise 1.
     int unitSize() const;
@@ -31,6 +36,9 @@ public:
     // The text of the bytes. A byte that does not decode becomes its
     // placeholder (RawByteCharacter), in UTF-16 both bytes of a unit.
     Decoding decode(QByteArrayView bytes);
+    // Goes on decoding from position, where a decoding that stopped at the
+    // first byte that does not decode left off.
+    void decodeFrom(QByteArrayView bytes, qsizetype position, Decoding& into);
 
     struct EncodeOptions {
         // Asked for each character; a code it gives is written in place of

@@ -77,17 +77,36 @@ struct Code {
     bool plain; // the converter's own
 };
 
+// The converter's code of each character, asked once per character.
+class PlainCodes {
+public:
+    explicit PlainCodes(CharsetCodec& codec)
+        : m_codec(codec) {}
+
+    const QByteArray& of(char32_t character) {
+        auto found = m_codes.find(character);
+        if (found == m_codes.end())
+            found = m_codes.insert(character, m_codec.converter().encodeCharacter(character));
+        return *found;
+    }
+
+private:
+    CharsetCodec& m_codec;
+    QHash<char32_t, QByteArray> m_codes;
+};
+
 // Follows a line's bytes character by character and gives each character's
 // code. False when the bytes cannot be followed to the end.
 template <typename Visit>
-bool walkLine(CharsetCodec& codec, QStringView line, QByteArrayView bytes, Visit visit) {
+bool walkLine(CharsetCodec& codec, PlainCodes& plainCodes, QStringView line, QByteArrayView bytes,
+              Visit visit) {
     qsizetype p = 0;
     for (qsizetype i = 0; i < line.size();) {
         qsizetype length = 1;
         const char32_t character = characterAt(line, i, &length);
         const QByteArray plain = IsRawByteAt(line, i)
                                      ? QByteArray(1, char(line[i].unicode() & 0xFF))
-                                     : codec.converter().encodeCharacter(character);
+                                     : plainCodes.of(character);
         if (!plain.isEmpty() && bytes.sliced(p).startsWith(plain)) {
             visit(Code{character, plain, true});
             p += plain.size();
@@ -139,18 +158,18 @@ void recordTwinCodes(CharsetCodec& codec, const QList<QStringView>& texts,
                      const QList<QByteArrayView>& bytes, FileCodes& codes) {
     std::vector<bool> differs(texts.size(), false);
     QSet<char32_t> twins;
+    PlainCodes plainCodes(codec);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         QByteArray form;
         if (codec.encode(texts[i], form) < 0 && form == bytes[i])
             continue;
         differs[i] = true;
-        walkLine(codec, texts[i], bytes[i], [&](const Code& code) {
+        walkLine(codec, plainCodes, texts[i], bytes[i], [&](const Code& code) {
             if (!code.plain)
                 twins.insert(code.character);
         });
     }
 
-    QHash<char32_t, QByteArray> plainCodes;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         FileCodes::Line line{texts[i].toString(), {}, {}};
         const auto note = [&](char32_t character, const QByteArray& code) {
@@ -161,10 +180,11 @@ void recordTwinCodes(CharsetCodec& codec, const QList<QStringView>& texts,
         if (differs[i]) {
             line.bytes = bytes[i].toByteArray();
             QList<std::pair<char32_t, QByteArray>> found;
-            const bool followed = walkLine(codec, texts[i], bytes[i], [&](const Code& code) {
-                if (twins.contains(code.character))
-                    found.append({code.character, code.code});
-            });
+            const bool followed =
+                walkLine(codec, plainCodes, texts[i], bytes[i], [&](const Code& code) {
+                    if (twins.contains(code.character))
+                        found.append({code.character, code.code});
+                });
             // A line that cannot be followed keeps its bytes, and its
             // characters are left out of the order of codes.
             if (followed) {
@@ -176,13 +196,8 @@ void recordTwinCodes(CharsetCodec& codec, const QList<QStringView>& texts,
             for (qsizetype k = 0; k < text.size();) {
                 qsizetype length = 1;
                 const char32_t character = characterAt(text, k, &length);
-                if (twins.contains(character)) {
-                    auto plain = plainCodes.find(character);
-                    if (plain == plainCodes.end())
-                        plain = plainCodes.insert(character,
-                                                  codec.converter().encodeCharacter(character));
-                    note(character, *plain);
-                }
+                if (twins.contains(character))
+                    note(character, plainCodes.of(character));
                 k += length;
             }
         }
@@ -194,13 +209,16 @@ void recordTwinCodes(CharsetCodec& codec, const QList<QStringView>& texts,
 } // namespace
 
 std::shared_ptr<const FileCodes> RecordFileCodes(CharsetCodec& codec, QStringView fileText,
-                                                 QByteArrayView body) {
+                                                 QByteArrayView body, bool* plainForm) {
     auto codes = std::make_shared<FileCodes>();
     codes->encoding = codec.encoding();
     codes->jisX0213 = codec.isStateful() && body.contains("\x1B$(");
 
     QByteArray plain;
-    if (codec.encode(fileText, plain) >= 0 || plain != body) {
+    const bool plainIsBody = codec.encode(fileText, plain) < 0 && plain == body;
+    if (plainForm)
+        *plainForm = plainIsBody;
+    if (!plainIsBody) {
         const QList<QStringView> texts = textLines(fileText);
         const QList<QByteArrayView> bytes = byteLines(body, codec);
         if (texts.size() == bytes.size()) {

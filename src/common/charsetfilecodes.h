@@ -61,9 +61,10 @@ struct FileCodes {
 
 // What a file's body (its bytes without the byte order mark) wrote otherwise
 // than the converter: null when nothing. fileText is the body's text, with
-// the file's own line ends.
+// the file's own line ends. plainForm tells whether the converter gives back
+// the body as it is.
 std::shared_ptr<const FileCodes> RecordFileCodes(CharsetCodec& codec, QStringView fileText,
-                                                 QByteArrayView body);
+                                                 QByteArrayView body, bool* plainForm = nullptr);
 
 // Appends the text ("\n" line ends) in the file's form, lineEnd between its
 // lines, keeping the file's codes as FileCodes describes. Returns the index

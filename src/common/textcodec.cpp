@@ -72,36 +72,45 @@ DecodedText finish(const QByteArray& bytes, qsizetype bomLength, CharsetCodec& c
     result.format.encoding = codec.encoding();
     result.format.bom = bomLength > 0;
     result.hasRawBytes = decoding.rawBytes > 0;
+    bool plainForm = false;
     result.format.fileCodes =
-        RecordFileCodes(codec, decoding.text, QByteArrayView(bytes).sliced(bomLength));
+        RecordFileCodes(codec, decoding.text, QByteArrayView(bytes).sliced(bomLength), &plainForm);
     result.text = toTextBoxLineEnds(decoding.text, &result.format.lineEnd, &result.mixedLineEnds);
-    result.roundTrips = EncodeText(result.text, result.format).bytes == bytes;
+    // The converter's form of the text with the file's own line ends is the
+    // file: so is the saved page when its line ends were all alike.
+    if (result.mixedLineEnds)
+        result.roundTrips = false;
+    else if (plainForm && !result.format.fileCodes)
+        result.roundTrips = true;
+    else
+        result.roundTrips = EncodeText(result.text, result.format).bytes == bytes;
     return result;
 }
 
-// The page decoded in the encodings that detection tries, each one once.
+// The page decoded in the encodings that detection tries, each one once. A
+// decoding stops at the first byte that does not decode, which is all that
+// asking whether the page is valid needs, and goes on from there only when
+// the page is taken in that encoding.
 class Candidates {
 public:
     explicit Candidates(const QByteArray& bytes)
         : m_bytes(bytes) {}
 
-    bool isValid(TextEncoding encoding) {
-        const Candidate& candidate = decoded(encoding);
-        return candidate.decoding.rawBytes == 0 &&
-               // The converter lets an escape that it does not know through
-               // as a character.
-               !(encoding == TextEncoding::Iso2022Jp && candidate.decoding.text.contains(u'\x1B'));
-    }
+    bool isValid(TextEncoding encoding) { return decoded(encoding).valid; }
 
     DecodedText take(TextEncoding encoding) {
         Candidate& candidate = decoded(encoding);
+        if (candidate.stop >= 0)
+            candidate.codec->decodeFrom(m_bytes, candidate.stop, candidate.decoding);
         return finish(m_bytes, 0, *candidate.codec, candidate.decoding);
     }
 
 private:
     struct Candidate {
-        std::unique_ptr<CharsetCodec> codec;
+        CharsetCodec* codec;
         CharsetCodec::Decoding decoding;
+        qsizetype stop = -1; // where decoding stopped, -1 at the end
+        bool valid = false;
     };
 
     Candidate& decoded(TextEncoding encoding) {
@@ -111,9 +120,15 @@ private:
         }
         // Detection is laid out so that no page is converted more than twice.
         Q_ASSERT(m_candidates.size() < 2);
-        auto codec = std::make_unique<CharsetCodec>(encoding);
-        CharsetCodec::Decoding decoding = codec->decode(m_bytes);
-        m_candidates.push_back({std::move(codec), std::move(decoding)});
+        Candidate candidate{&CharsetCodec::forEncoding(encoding), {}};
+        candidate.decoding.text.reserve(m_bytes.size());
+        candidate.stop = candidate.codec->converter().decode(m_bytes, candidate.decoding.text);
+        candidate.valid =
+            candidate.stop < 0 &&
+            // The converter lets an escape that it does not
+            // know through as a character.
+            !(encoding == TextEncoding::Iso2022Jp && candidate.decoding.text.contains(u'\x1B'));
+        m_candidates.push_back(std::move(candidate));
         return m_candidates.back();
     }
 
@@ -179,7 +194,7 @@ DecodedText DecodeText(const QByteArray& bytes) {
 }
 
 DecodedText DecodeTextAs(const QByteArray& bytes, TextEncoding encoding) {
-    CharsetCodec codec(encoding);
+    CharsetCodec& codec = CharsetCodec::forEncoding(encoding);
     const QByteArray bom = CharsetCodec::byteOrderMark(encoding);
     const qsizetype bomLength = !bom.isEmpty() && bytes.startsWith(bom) ? bom.size() : 0;
     if (codec.unitSize() == 1 && bytes.contains('\0'))
@@ -189,7 +204,7 @@ DecodedText DecodeTextAs(const QByteArray& bytes, TextEncoding encoding) {
 
 EncodedText EncodeText(const QString& text, const TextFormat& format) {
     EncodedText result;
-    CharsetCodec codec(format.encoding);
+    CharsetCodec& codec = CharsetCodec::forEncoding(format.encoding);
     const FileCodes* codes = format.fileCodes && format.fileCodes->encoding == format.encoding
                                  ? format.fileCodes.get()
                                  : nullptr;
