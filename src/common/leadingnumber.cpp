@@ -1,7 +1,8 @@
 #include "common/leadingnumber.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -21,8 +22,10 @@ std::string leadingNumberText(const QString& text) {
             ++i;
         return i < text.size() ? text[i] : QChar();
     };
+    // A plus sign reads like no sign at all.
     if (QChar c = next(); c == u'+' || c == u'-') {
-        out += char(c.unicode());
+        if (c == u'-')
+            out += '-';
         ++i;
     }
     bool mantissaDigits = false;
@@ -64,13 +67,30 @@ double LeadingNumber(const QString& text) {
     const std::string number = leadingNumberText(text);
     if (number.empty())
         return 0.0;
-    const double value = std::strtod(number.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0.0;
+    // from_chars always reads "." as the decimal point, whatever the locale
+    // says (strtod would stop at it where the decimal mark is a comma). A
+    // number too large or too small for a double reads as none.
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return value;
 }
 
 qint64 RoundHalfEven(double value) {
+    if (std::isnan(value))
+        return 0;
     // The default floating-point rounding mode rounds halves to even.
-    return qint64(std::nearbyint(value));
+    const double rounded = std::nearbyint(value);
+    // Converting a double outside the integer range is undefined, so such
+    // values stop at the nearest end of the range first. 2^63 is the first
+    // double past the largest qint64; -2^63 itself still fits.
+    constexpr double End = 9223372036854775808.0;
+    if (rounded >= End)
+        return std::numeric_limits<qint64>::max();
+    if (rounded < -End)
+        return std::numeric_limits<qint64>::min();
+    return qint64(rounded);
 }
 
 std::optional<double> WholeNumber(const QString& text) {
