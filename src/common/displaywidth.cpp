@@ -114,30 +114,36 @@ qint32 DisplayWidth(const QString& text) {
     return width;
 }
 
-QString TruncateToWidth(const QString& text, qint32 limit) {
-    const qint32 total = DisplayWidth(text);
-    const bool tooWide = total > limit;
+QString TruncateToWidth(const QString& text, qint32 limit, TextEnd end) {
+    // A text cut short ends in "..." in any case, so the room for it is kept
+    // as for a text too wide.
+    const bool cut = end == TextEnd::CutShort || DisplayWidth(text) > limit;
     qint32 used = 0;
     QString result;
-    forEachCharacter(text, [&](char32_t c, qsizetype start, qsizetype end) {
-        if (c == U'*' || (used + 3 == limit && tooWide)) {
+    bool stopped = false;
+    forEachCharacter(text, [&](char32_t c, qsizetype start, qsizetype stop) {
+        if (used + 3 == limit && cut) {
             result += Ellipsis;
+            stopped = true;
             return false;
         }
-        if (used >= limit)
+        const int width = CharacterWidth(c);
+        if (used + width > limit) {
+            stopped = true;
             return false;
-        if (CharacterWidth(c) == 1) {
-            used += 1;
-        } else {
-            if (used + 4 == limit && tooWide) {
-                result += Ellipsis;
-                return false;
-            }
-            used += 2;
         }
-        result += QStringView(text).sliced(start, end - start);
+        if (width == 2 && used + 4 == limit && cut) {
+            result += Ellipsis;
+            stopped = true;
+            return false;
+        }
+        used += width;
+        result += QStringView(text).sliced(start, stop - start);
         return true;
     });
+    // A text cut short that ran out before its limit still shows its cut.
+    if (!stopped && end == TextEnd::CutShort && used + 3 <= limit)
+        result += Ellipsis;
     return result;
 }
 

@@ -15,13 +15,18 @@ int CharacterWidth(char32_t character);
 // The sum of the column widths of the text's characters.
 qint32 DisplayWidth(const QString& text);
 
-// Cuts the text to at most limit columns for a caption or menu item. A text
-// that fits and holds no "*" comes back whole. A wider text is cut to exactly
-// limit columns ending in "..." (limit - 1 when a double-width character
-// stands where "..." begins). A "*" marks a place to cut: the text ends there
-// with "..." even when it would fit. With a limit below 3 the text is cut
-// without "...".
-QString TruncateToWidth(const QString& text, qint32 limit);
+// How a text handed to TruncateToWidth ends: as it stands, or cut short by
+// the caller, who has left out the rest (it then always ends in "...").
+enum class TextEnd { Whole, CutShort };
+
+// Cuts the text to at most limit columns for a caption or menu item; the
+// result is never wider than the limit. A text that fits comes back whole.
+// A wider text is cut to exactly limit columns ending in "..." (limit - 1
+// when a double-width character stands where "..." begins). A text cut short
+// ends in "..." even when it would fit, cut further when it and the "..." do
+// not fit. With a limit below 3 the text is cut without "...". Every
+// character stands for itself: "*" is no mark.
+QString TruncateToWidth(const QString& text, qint32 limit, TextEnd end = TextEnd::Whole);
 
 // A window caption for a file: its name without the folder, at most 50
 // columns. Both "/" and "\" separate folders.

@@ -64,25 +64,31 @@ QString ShortenPath(const QString& path) {
     const bool nameShortAgainstPath = characterCount(path) - nameWidth >= nameWidth;
     QString result = prefix;
     QString folder;
+    // Once a folder has outgrown its share, the rest of its name is left out;
+    // it grows no more, so it stays over its share.
+    bool folderCut = false;
     for (qsizetype i = prefixLength; i <= lastSeparator;) {
         const qsizetype length = characterLength(path, i);
         if (path[i] != separator) {
             // Deep paths give each folder about its share of the caption.
-            const bool cut = nameShortAgainstPath && levels > 3 &&
-                             DisplayWidth(folder) > double(DisplayWidth(result + name)) / levels;
-            folder += cut ? QStringView(u"*") : QStringView(path).sliced(i, length);
+            folderCut =
+                folderCut || (nameShortAgainstPath && levels > 3 &&
+                              DisplayWidth(folder) > double(DisplayWidth(result + name)) / levels);
+            if (!folderCut)
+                folder += QStringView(path).sliced(i, length);
             i += length;
             continue;
         }
         if (DisplayWidth(result + name) >= CaptionWidth)
             break;
+        // The folder is cut to the room left beside the name, so the caption
+        // never grows past its width.
         const int room = CaptionWidth - DisplayWidth(result) - nameWidth - 1;
-        folder = TruncateToWidth(folder, room);
-        if (DisplayWidth(result + folder + name) > CaptionWidth - 1)
-            folder = QStringLiteral("...");
+        folder = TruncateToWidth(folder, room, folderCut ? TextEnd::CutShort : TextEnd::Whole);
         if (!folder.isEmpty())
             result += folder + separator;
         folder.clear();
+        folderCut = false;
         i += length;
     }
     return result + name;

@@ -57,6 +57,13 @@ void tst_ShortenPath::shorten_data() {
     QTest::newRow("linux name under the root")
         << QStringLiteral("/") + x60 + QStringLiteral(".html")
         << QStringLiteral("/") + x60.left(46) + QStringLiteral("...");
+    QTest::newRow("linux star in the name")
+        << QStringLiteral("/home/aki/web/a*b") + x60.left(35) + QStringLiteral(".html")
+        << QStringLiteral("/home/a*b") + x60.left(35) + QStringLiteral(".html");
+    QTest::newRow("linux star in a folder") << QStringLiteral("/home/aki/a*b/") + x60.left(37)
+                                            << QStringLiteral("/home/aki/a*/") + x60.left(37);
+    QTest::newRow("no room for a double-width folder")
+        << QStringLiteral("a/あ/") + x60.left(46) << QStringLiteral("a/") + x60.left(46);
     QTest::newRow("linux name with backslash")
         << QStringLiteral("/home/aki/") + x60 + QStringLiteral("\\a.html")
         << QStringLiteral("/.../") + x60.left(42) + QStringLiteral("...");
