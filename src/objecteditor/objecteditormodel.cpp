@@ -25,6 +25,8 @@ QStringList EvenValues() {
 namespace {
 
 using F = ObjectField;
+using ObjectTexts::Unit;
+using ObjectTexts::UnitOf;
 
 bool isHorizontalPage(int page) {
     return page == TablePage || page == RulePage;
@@ -215,17 +217,17 @@ void ObjectEditorModel::rowsColumnsRule(ObjectField f) {
 }
 
 void ObjectEditorModel::heightUnitRule(int page) {
-    const QString unit = text(page, F::HeightUnit).trimmed();
-    if (unit == ObjectTexts::Percent) {
+    const Unit unit = UnitOf(text(page, F::HeightUnit));
+    if (unit == Unit::Percent) {
         setEnabled(page, F::Size, true);
         setList(page, F::Size, ObjectTexts::PercentValues());
         write(page, F::Size, QStringLiteral("100"));
-    } else if (unit == ObjectTexts::Pixels) {
+    } else if (unit == Unit::Pixels) {
         setEnabled(page, F::Size, true);
         setList(page, F::Size, ObjectTexts::EvenValues());
         write(page, F::Size, QStringLiteral("2"));
     } else {
-        if (unit != ObjectTexts::Standard)
+        if (unit != Unit::Standard)
             write(page, F::HeightUnit, ObjectTexts::Standard.toString());
         write(page, F::Size, QStringLiteral("2"));
         setEnabled(page, F::Size, false);
@@ -233,19 +235,19 @@ void ObjectEditorModel::heightUnitRule(int page) {
 }
 
 void ObjectEditorModel::widthUnitRule(int page) {
-    const QString unit = text(page, F::WidthUnit).trimmed();
+    const Unit unit = UnitOf(text(page, F::WidthUnit));
     const bool alignmentFollows = isHorizontalPage(page);
-    if (unit == ObjectTexts::Percent || unit == ObjectTexts::Pixels) {
+    if (unit == Unit::Percent || unit == Unit::Pixels) {
         setEnabled(page, F::Width, true);
         if (alignmentFollows)
             setEnabled(page, F::Alignment, true);
-        const bool percent = unit == ObjectTexts::Percent;
+        const bool percent = unit == Unit::Percent;
         setList(page, F::Width, percent ? ObjectTexts::PercentValues() : ObjectTexts::EvenValues());
         write(page, F::Width, percent ? QStringLiteral("100") : QStringLiteral("2"));
     } else {
         // An unknown unit goes back to "標準" before the width is written, so
         // that the width's own rule (and the rule bar) sees a known unit.
-        if (unit != ObjectTexts::Standard)
+        if (unit != Unit::Standard)
             write(page, F::WidthUnit, ObjectTexts::Standard.toString());
         write(page, F::Width, QStringLiteral("100"));
         setEnabled(page, F::Width, false);
@@ -269,25 +271,25 @@ void ObjectEditorModel::sizeRule(int page) {
         }
         return;
     }
-    const QString unit = text(page, F::HeightUnit).trimmed();
-    if (unit == ObjectTexts::Standard)
+    const Unit unit = UnitOf(text(page, F::HeightUnit));
+    if (unit == Unit::Standard)
         write(page, F::Size, QStringLiteral("2"));
-    else if (unit == ObjectTexts::Percent && outside(size, 1, 100))
+    else if (unit == Unit::Percent && outside(size, 1, 100))
         write(page, F::Size, QStringLiteral("100"));
-    else if (unit == ObjectTexts::Pixels && outside(size, 1, 999))
+    else if (unit == Unit::Pixels && outside(size, 1, 999))
         write(page, F::Size, QStringLiteral("2"));
 }
 
 void ObjectEditorModel::widthValueRule(int page) {
     const QString width = text(page, F::Width);
-    const QString unit = text(page, F::WidthUnit).trimmed();
-    if (unit == ObjectTexts::Standard)
+    const Unit unit = UnitOf(text(page, F::WidthUnit));
+    if (unit == Unit::Standard)
         write(page, F::Width, QStringLiteral("100"));
-    else if (unit == ObjectTexts::Percent && outside(width, 1, 100))
+    else if (unit == Unit::Percent && outside(width, 1, 100))
         write(page, F::Width, QStringLiteral("100"));
-    else if (unit == ObjectTexts::Pixels && outside(width, 1, 999))
+    else if (unit == Unit::Pixels && outside(width, 1, 999))
         write(page, F::Width, QStringLiteral("2"));
-    else if (unit != ObjectTexts::Percent && unit != ObjectTexts::Pixels)
+    else if (unit == Unit::Other)
         return;
     if (page == RulePage) {
         resizeRuleBar();

@@ -11,6 +11,20 @@ inline constexpr QStringView Standard = u"標準";
 inline constexpr QStringView Percent = u"%";
 inline constexpr QStringView Pixels = u"ﾋﾟｸｾﾙ";
 
+// The unit a unit box names. Blanks around its text do not count: " %" is
+// percent for the field rules, the sample and the markup alike.
+enum class Unit { Standard, Percent, Pixels, Other };
+inline Unit UnitOf(QStringView text) {
+    const QStringView unit = text.trimmed();
+    if (unit == Standard)
+        return Unit::Standard;
+    if (unit == Percent)
+        return Unit::Percent;
+    if (unit == Pixels)
+        return Unit::Pixels;
+    return Unit::Other;
+}
+
 // Alignments.
 inline constexpr QStringView Top = u"上";
 inline constexpr QStringView Bottom = u"下";

@@ -13,13 +13,13 @@ using F = ObjectField;
 const QString CrLf = QStringLiteral("\r\n");
 
 // " WIDTH=" or " HEIGHT=" with the value, quoted with a percent sign when the
-// unit is exactly "%".
+// unit is percent, read as the field rules read it.
 QString measurePiece(const ObjectEditorModel& model, int page, F value, F unit,
                      const QString& name) {
     if (!model.isEnabled(page, value))
         return {};
     const QString text = model.text(page, value);
-    if (model.text(page, unit) == ObjectTexts::Percent)
+    if (ObjectTexts::UnitOf(model.text(page, unit)) == ObjectTexts::Unit::Percent)
         return QStringLiteral(" %1=\"%2%\"").arg(name, text);
     return QStringLiteral(" %1=%2").arg(name, text);
 }
@@ -105,7 +105,8 @@ int TableCount(const QString& text) {
     const double value = LeadingNumber(text);
     if (value <= 0)
         return 1;
-    return int(std::clamp<qint64>(RoundHalfEven(value), 0, 100000));
+    // Bounded before it becomes a whole number: "1e300" is no row count.
+    return int(RoundHalfEven(std::min(value, double(MaxTableCount))));
 }
 
 QString BuildObjectMarkup(const ObjectEditorModel& model, int page) {

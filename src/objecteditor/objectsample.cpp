@@ -58,27 +58,34 @@ void PaintTableGrid(QImage& image, const QColor& background, const QList<QLine>&
 
 std::optional<int> RuleBarHeightPixels(const QString& sizeText) {
     const std::optional<double> size = WholeNumber(sizeText);
-    if (!size || *size != std::floor(*size))
+    // A negative thickness is no rule, whatever n + 3 would give.
+    if (!size || *size != std::floor(*size) || *size < 0)
         return std::nullopt;
     // Beyond this a bar is no sample any more, and the pixel count overflows.
     constexpr double Tallest = 32767;
     const double height = *size + 3;
-    if (height < 1 || height > Tallest)
+    if (height > Tallest)
         return std::nullopt;
     return int(height);
 }
 
 std::optional<int> RuleBarWidth(const QString& unit, const QString& valueText, int pageWidth) {
-    const QString u = unit.trimmed();
     const double value = LeadingNumber(valueText);
     double width = 0;
-    if (u == ObjectTexts::Standard || u == ObjectTexts::Percent)
+    switch (ObjectTexts::UnitOf(unit)) {
+    case ObjectTexts::Unit::Standard:
+    case ObjectTexts::Unit::Percent:
         width = (pageWidth - 560) * value / 100;
-    else if (u == ObjectTexts::Pixels)
+        break;
+    case ObjectTexts::Unit::Pixels:
         width = 80 * value;
-    else
+        break;
+    case ObjectTexts::Unit::Other:
         return std::nullopt;
-    return int(std::clamp<qint64>(RoundHalfEven(width), 0, 1000000));
+    }
+    // Bounded before it becomes a whole number, so that no value is too
+    // large for one; the width value rule keeps real values far inside.
+    return int(RoundHalfEven(std::clamp(width, 0.0, 1000000.0)));
 }
 
 std::optional<int> RuleBarLeft(const QString& alignment, int stripWidth, int barWidth) {

@@ -26,8 +26,8 @@ QList<QLine> TableGridLines(int top, const QString& rowsText, const QString& col
 void PaintTableGrid(QImage& image, const QColor& background, const QList<QLine>& lines);
 
 // The rule bar's height: the size in pixels plus 3. Nothing for a size that
-// is not a whole number or that would leave the bar less than a pixel high
-// (or absurdly high); the bar then keeps its height.
+// is not a whole number, is negative, or is absurdly high; the bar then keeps
+// its height.
 std::optional<int> RuleBarHeightPixels(const QString& sizeText);
 
 // The rule bar's width for the width value, by its unit: a share of the page

@@ -68,6 +68,15 @@ private Q_SLOTS:
             << int(TablePage)
             << QStringLiteral("<TABLE BORDER=4 HEIGHT=200>\r\n") + cells(3, 3) +
                    QStringLiteral("</TABLE>\r\n");
+        QTest::newRow("units typed with blanks")
+            << Setup([](ObjectEditorModel& m) {
+                   m.setText(TablePage, F::HeightUnit, QStringLiteral(" %"));
+                   m.setText(TablePage, F::WidthUnit, QStringLiteral("% "));
+               })
+            << int(TablePage)
+            << QStringLiteral("<TABLE BORDER=2 WIDTH=\"100%\" "
+                              "HEIGHT=\"100%\" ALIGN=LEFT>\r\n") +
+                   cells(3, 3) + QStringLiteral("</TABLE>\r\n");
         QTest::newRow("table alignment typed as top")
             << Setup([](ObjectEditorModel& m) {
                    m.toggleLabel(TablePage, F::Alignment);
@@ -183,6 +192,22 @@ private Q_SLOTS:
         QCOMPARE(BuildObjectMarkup(model, TablePage), QStringLiteral("<TABLE BORDER=2>\r\n") +
                                                           cells(rowCount, columnCount) +
                                                           QStringLiteral("</TABLE>\r\n"));
+    }
+
+    // Counts far past what the boxes allow stop at the largest table.
+    void tableCount_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::newRow("1e300") << "1e300" << MaxTableCount;
+        QTest::newRow("1e19") << "1e19" << MaxTableCount;
+        QTest::newRow("one past the largest") << "100001" << MaxTableCount;
+        QTest::newRow("-1e300") << "-1e300" << 1;
+    }
+
+    void tableCount() {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QCOMPARE(TableCount(text), count);
     }
 };
 

@@ -99,8 +99,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("height");
         QTest::newRow("2") << "2" << 5;
         QTest::newRow("10") << "10" << 13;
-        QTest::newRow("-2") << "-2" << 1;
-        // Kept from before (13): no whole number, or less than a pixel.
+        QTest::newRow("0") << "0" << 3;
+        // Kept from before (13): no whole number, or a negative size.
+        QTest::newRow("-1") << "-1" << 13;
+        QTest::newRow("-2") << "-2" << 13;
         QTest::newRow("empty") << "" << 13;
         QTest::newRow("abc") << "abc" << 13;
         QTest::newRow("2.5") << "2.5" << 13;
