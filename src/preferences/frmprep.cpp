@@ -169,8 +169,8 @@ void frmPrep::buildBrowserPage() {
     for (int n = 1; n <= 2; ++n) {
         const QString number = QString::number(n);
         m_brwPath[n] = makeTextBox(sheet, QStringLiteral("BrwPath") + number);
-        QLabel* label =
-            makeLabel(sheet, labels[n], QStringLiteral("Brw") + number + u"Lbl", m_brwPath[n]);
+        QLabel* label = makeLabel(
+            sheet, labels[n], QStringLiteral("Brw") + number + QStringLiteral("Lbl"), m_brwPath[n]);
         top += place(label, gx(), top, Design::Label).height() + gy();
         const QSize path = place(m_brwPath[n], gx(), top, Design::TextBox);
         top += path.height() + gy();
