@@ -86,14 +86,14 @@ void CharsetCodec::decodeFrom(QByteArrayView bytes, qsizetype position, Decoding
     }
 }
 
-qsizetype CharsetCodec::encodeRun(QStringView run, QByteArray& appendTo,
-                                  const EncodeOptions& options) {
+qsizetype CharsetCodec::convertRun(QStringView run, QByteArray& appendTo,
+                                   const EncodeOptions& options) {
     const qsizetype start = appendTo.size();
     const qsizetype stop = m_converter.encode(run, appendTo);
     if (options.jisX0213 || !isStateful() ||
         !QByteArrayView(appendTo).sliced(start).contains(JisX0213Escape))
         return stop;
-    // Find the character that needed JIS X 0213.
+    // Stop at the character that needed JIS X 0213.
     appendTo.truncate(start);
     for (qsizetype i = 0; i < run.size(); ++i) {
         const qsizetype length = run[i].isHighSurrogate() && i + 1 < run.size() ? 2 : 1;
@@ -105,6 +105,41 @@ qsizetype CharsetCodec::encodeRun(QStringView run, QByteArray& appendTo,
         i += length - 1;
     }
     return m_converter.encode(run, appendTo);
+}
+
+QByteArray CharsetCodec::jisX0208Form(QStringView character) {
+    // EUC-JP writes a JIS X 0208 code as its two bytes with the high bit set.
+    QByteArray euc;
+    if (forEncoding(TextEncoding::EucJp).converter().encode(character, euc) >= 0 || euc.size() != 2)
+        return {};
+    const uchar first = uchar(euc[0]), second = uchar(euc[1]);
+    const int row = first - 0xA0;
+    const bool standardRow = (row >= 1 && row <= 8) || (row >= 16 && row <= 84);
+    if (!standardRow || second < 0xA1 || second > 0xFE)
+        return {};
+    return QByteArrayLiteral("\x1B$B") + char(first & 0x7F) + char(second & 0x7F) +
+           QByteArrayLiteral("\x1B(B");
+}
+
+qsizetype CharsetCodec::encodeRun(QStringView run, QByteArray& appendTo,
+                                  const EncodeOptions& options) {
+    for (qsizetype done = 0;;) {
+        const qsizetype stop = convertRun(run.sliced(done), appendTo, options);
+        if (stop < 0)
+            return -1;
+        if (!isStateful())
+            return done + stop;
+        // The ISO-2022-JP converter has no JIS X 0208 code for the forms of
+        // the wave dash family that CP932 pages bring (U+FF5E, U+2225,
+        // U+FF0D, U+FFE0 to U+FFE2); EUC-JP has, and it is the same code.
+        const qsizetype at = done + stop;
+        const qsizetype length = run[at].isHighSurrogate() && at + 1 < run.size() ? 2 : 1;
+        const QByteArray form = jisX0208Form(run.sliced(at, length));
+        if (form.isEmpty())
+            return at;
+        appendTo += form;
+        done = at + length;
+    }
 }
 
 qsizetype CharsetCodec::encode(QStringView text, QByteArray& appendTo,

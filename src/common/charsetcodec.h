@@ -58,6 +58,10 @@ public:
 
 private:
     qsizetype encodeRun(QStringView run, QByteArray& appendTo, const EncodeOptions& options);
+    qsizetype convertRun(QStringView run, QByteArray& appendTo, const EncodeOptions& options);
+    // ISO-2022-JP: the character as a JIS X 0208 code in its escapes, when
+    // EUC-JP gives it one of the standard rows; empty otherwise.
+    static QByteArray jisX0208Form(QStringView character);
 
     TextEncoding m_encoding;
     IconvConverter m_converter;

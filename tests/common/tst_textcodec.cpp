@@ -535,6 +535,12 @@ void tst_TextCodec::unencodable_data() {
     QTest::newRow("half-width katakana in iso-2022-jp")
         << QStringLiteral("ｶ\n") << TextEncoding::Iso2022Jp << crLf << qsizetype(-1) << QString()
         << QByteArray("\x1B(I6\x1B(B\r\n");
+    QTest::newRow("wave dash family from cp932 in iso-2022-jp")
+        << QStringLiteral("～￢") << TextEncoding::Iso2022Jp << crLf << qsizetype(-1) << QString()
+        << QByteArray("\x1B$B!A\x1B(B\x1B$B\"L\x1B(B");
+    QTest::newRow("IBM kanji in a new iso-2022-jp page")
+        << QStringLiteral("日纊") << TextEncoding::Iso2022Jp << crLf << qsizetype(1)
+        << QStringLiteral("纊") << QByteArray();
     QTest::newRow("emoji in euc-jp") << QStringLiteral("あ😀") << TextEncoding::EucJp << crLf
                                      << qsizetype(1) << QStringLiteral("😀") << QByteArray();
     QTest::newRow("emoji and raw byte in utf-16le")
