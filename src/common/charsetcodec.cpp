@@ -19,7 +19,9 @@ const char* converterName(TextEncoding encoding) {
         // ISO-2022-JP and its Japanese extensions: half-width katakana (as
         // Windows writes them) and JIS X 0213. ISO-2022-JP-2 would add
         // Chinese, Korean and European sets and write a circled number in
-        // GB 2312, which no Japanese reader expects.
+        // GB 2312, which no Japanese reader expects. Neither reads the NEC
+        // characters that Windows writes in the JIS X 0208 set (row 13), so
+        // a page holding them is not taken for ISO-2022-JP.
         return "ISO-2022-JP-3";
     case TextEncoding::Utf16Le:
         return "UTF-16LE";

@@ -5,6 +5,7 @@
 #include "common/charsetdetection.h"
 #include "common/charsetfilecodes.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -100,8 +101,10 @@ public:
 
     DecodedText take(TextEncoding encoding) {
         Candidate& candidate = decoded(encoding);
-        if (candidate.stop >= 0)
+        if (candidate.stop >= 0) {
             candidate.codec->decodeFrom(m_bytes, candidate.stop, candidate.decoding);
+            candidate.stop = -1;
+        }
         return finish(m_bytes, 0, *candidate.codec, candidate.decoding);
     }
 
@@ -123,11 +126,10 @@ private:
         Candidate candidate{&CharsetCodec::forEncoding(encoding), {}};
         candidate.decoding.text.reserve(m_bytes.size());
         candidate.stop = candidate.codec->converter().decode(m_bytes, candidate.decoding.text);
-        candidate.valid =
-            candidate.stop < 0 &&
-            // The converter lets an escape that it does not
-            // know through as a character.
-            !(encoding == TextEncoding::Iso2022Jp && candidate.decoding.text.contains(u'\x1B'));
+        // The ISO-2022-JP converter lets an escape that it does not know
+        // through as a character.
+        candidate.valid = candidate.stop < 0 && !(encoding == TextEncoding::Iso2022Jp &&
+                                                  candidate.decoding.text.contains(u'\x1B'));
         m_candidates.push_back(std::move(candidate));
         return m_candidates.back();
     }
