@@ -71,42 +71,63 @@ char32_t characterAt(QStringView text, qsizetype i, qsizetype* length) {
     return text[i].unicode();
 }
 
+// A character of a line with its code in the line's bytes; the code is only
+// valid while the visit lasts.
 struct Code {
     char32_t character;
-    QByteArray code;
+    QByteArrayView code;
     bool plain; // the converter's own
 };
 
-// The converter's code of each character, asked once per character.
-class PlainCodes {
+// The codes of the characters met, each found once.
+class CodeCache {
 public:
-    explicit PlainCodes(CharsetCodec& codec)
+    explicit CodeCache(CharsetCodec& codec)
         : m_codec(codec) {}
 
-    const QByteArray& of(char32_t character) {
-        auto found = m_codes.find(character);
-        if (found == m_codes.end())
-            found = m_codes.insert(character, m_codec.converter().encodeCharacter(character));
+    // The converter's code of the character, asked once per character.
+    const QByteArray& plainCode(char32_t character) {
+        auto found = m_plain.find(character);
+        if (found == m_plain.end())
+            found = m_plain.insert(character, m_codec.converter().encodeCharacter(character));
         return *found;
+    }
+
+    // The length of the other code of the character that the bytes begin
+    // with, 0 when they begin with none.
+    qsizetype otherCode(char32_t character, QStringView text, QByteArrayView bytes) {
+        QList<QByteArray>& known = m_other[character];
+        for (const QByteArray& code : std::as_const(known)) {
+            if (bytes.startsWith(code))
+                return code.size();
+        }
+        for (qsizetype n = 1; n <= 4 && n <= bytes.size(); ++n) {
+            QString decoded;
+            if (m_codec.converter().decode(bytes.first(n), decoded) < 0 && decoded == text) {
+                known.append(bytes.first(n).toByteArray());
+                return n;
+            }
+        }
+        return 0;
     }
 
 private:
     CharsetCodec& m_codec;
-    QHash<char32_t, QByteArray> m_codes;
+    QHash<char32_t, QByteArray> m_plain;
+    QHash<char32_t, QList<QByteArray>> m_other;
 };
 
 // Follows a line's bytes character by character and gives each character's
 // code. False when the bytes cannot be followed to the end.
 template <typename Visit>
-bool walkLine(CharsetCodec& codec, PlainCodes& plainCodes, QStringView line, QByteArrayView bytes,
-              Visit visit) {
+bool walkLine(CodeCache& codes, QStringView line, QByteArrayView bytes, Visit visit) {
     qsizetype p = 0;
     for (qsizetype i = 0; i < line.size();) {
         qsizetype length = 1;
         const char32_t character = characterAt(line, i, &length);
-        const QByteArray plain = IsRawByteAt(line, i)
-                                     ? QByteArray(1, char(line[i].unicode() & 0xFF))
-                                     : plainCodes.of(character);
+        const char rawByte = char(line[i].unicode() & 0xFF);
+        const QByteArrayView plain =
+            IsRawByteAt(line, i) ? QByteArrayView(&rawByte, 1) : codes.plainCode(character);
         if (!plain.isEmpty() && bytes.sliced(p).startsWith(plain)) {
             visit(Code{character, plain, true});
             p += plain.size();
@@ -114,16 +135,11 @@ bool walkLine(CharsetCodec& codec, PlainCodes& plainCodes, QStringView line, QBy
             continue;
         }
         // Another code: the bytes here that decode to this character.
-        qsizetype codeLength = 0;
-        for (qsizetype n = 1; n <= 4 && p + n <= bytes.size() && codeLength == 0; ++n) {
-            QString decoded;
-            if (codec.converter().decode(bytes.sliced(p, n), decoded) < 0 &&
-                decoded == line.sliced(i, length))
-                codeLength = n;
-        }
+        const qsizetype codeLength =
+            codes.otherCode(character, line.sliced(i, length), bytes.sliced(p));
         if (codeLength == 0)
             return false;
-        visit(Code{character, bytes.sliced(p, codeLength).toByteArray(), false});
+        visit(Code{character, bytes.sliced(p, codeLength), false});
         p += codeLength;
         i += length;
     }
@@ -158,13 +174,13 @@ void recordTwinCodes(CharsetCodec& codec, const QList<QStringView>& texts,
                      const QList<QByteArrayView>& bytes, FileCodes& codes) {
     std::vector<bool> differs(texts.size(), false);
     QSet<char32_t> twins;
-    PlainCodes plainCodes(codec);
+    CodeCache codeCache(codec);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         QByteArray form;
         if (codec.encode(texts[i], form) < 0 && form == bytes[i])
             continue;
         differs[i] = true;
-        walkLine(codec, plainCodes, texts[i], bytes[i], [&](const Code& code) {
+        walkLine(codeCache, texts[i], bytes[i], [&](const Code& code) {
             if (!code.plain)
                 twins.insert(code.character);
         });
@@ -180,11 +196,10 @@ void recordTwinCodes(CharsetCodec& codec, const QList<QStringView>& texts,
         if (differs[i]) {
             line.bytes = bytes[i].toByteArray();
             QList<std::pair<char32_t, QByteArray>> found;
-            const bool followed =
-                walkLine(codec, plainCodes, texts[i], bytes[i], [&](const Code& code) {
-                    if (twins.contains(code.character))
-                        found.append({code.character, code.code});
-                });
+            const bool followed = walkLine(codeCache, texts[i], bytes[i], [&](const Code& code) {
+                if (twins.contains(code.character))
+                    found.append({code.character, code.code.toByteArray()});
+            });
             // A line that cannot be followed keeps its bytes, and its
             // characters are left out of the order of codes.
             if (followed) {
@@ -197,7 +212,7 @@ void recordTwinCodes(CharsetCodec& codec, const QList<QStringView>& texts,
                 qsizetype length = 1;
                 const char32_t character = characterAt(text, k, &length);
                 if (twins.contains(character))
-                    note(character, plainCodes.of(character));
+                    note(character, codeCache.plainCode(character));
                 k += length;
             }
         }
