@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QTest>
 
-#include <tuple>
-
 Q_DECLARE_METATYPE(TextEncoding)
 Q_DECLARE_METATYPE(LineEnd)
 Q_DECLARE_METATYPE(TextFormat)
@@ -22,6 +20,22 @@ QByteArray fixture(const QString& name) {
 QString raw(uchar byte) {
     return QString(RawByteCharacter(byte));
 }
+
+// The same Japanese page in every encoding the editor reads.
+struct EncodedPage {
+    const char* file;
+    TextEncoding encoding;
+    bool bom;
+};
+constexpr EncodedPage EncodedPages[] = {
+    {"page-cp932.html", TextEncoding::Cp932, false},
+    {"page-eucjp.html", TextEncoding::EucJp, false},
+    {"page-iso2022jp.html", TextEncoding::Iso2022Jp, false},
+    {"page-utf8.html", TextEncoding::Utf8, false},
+    {"page-utf8-bom.html", TextEncoding::Utf8, true},
+    {"page-utf16le-bom.html", TextEncoding::Utf16Le, true},
+    {"page-utf16be-bom.html", TextEncoding::Utf16Be, true},
+};
 
 } // namespace
 
@@ -69,15 +83,9 @@ void tst_TextCodec::fixtureRoundTrip_data() {
                              << false;
     QTest::newRow("invalid bytes")
         << "invalid-bytes.html" << TextEncoding::Cp932 << false << LineEnd::CrLf << true;
-    for (const auto& [file, encoding, bom] :
-         {std::tuple("page-cp932.html", TextEncoding::Cp932, false),
-          std::tuple("page-eucjp.html", TextEncoding::EucJp, false),
-          std::tuple("page-iso2022jp.html", TextEncoding::Iso2022Jp, false),
-          std::tuple("page-utf8.html", TextEncoding::Utf8, false),
-          std::tuple("page-utf8-bom.html", TextEncoding::Utf8, true),
-          std::tuple("page-utf16le-bom.html", TextEncoding::Utf16Le, true),
-          std::tuple("page-utf16be-bom.html", TextEncoding::Utf16Be, true)})
-        QTest::newRow(file) << file << encoding << bom << LineEnd::CrLf << false;
+    for (const EncodedPage& page : EncodedPages)
+        QTest::newRow(page.file) << page.file << page.encoding << page.bom << LineEnd::CrLf
+                                 << false;
 }
 
 void tst_TextCodec::fixtureRoundTrip() {
@@ -115,10 +123,8 @@ void tst_TextCodec::decodedCharacters() {
              QStringLiteral("<P>一行目</P>\n<P>二行目</P>\n<P>三行目</P>"));
     QCOMPARE(DecodeText(fixture(QStringLiteral("utf8-bom.html"))).text,
              QStringLiteral("<HTML>\n<P>日本語 ｶﾀｶﾅ 〜 한국어 é € 😀</P>\n</HTML>\n"));
-    for (const char* file :
-         {"page-cp932.html", "page-eucjp.html", "page-iso2022jp.html", "page-utf8.html",
-          "page-utf8-bom.html", "page-utf16le-bom.html", "page-utf16be-bom.html"})
-        QCOMPARE(DecodeText(fixture(QString::fromLatin1(file))).text,
+    for (const EncodedPage& encoded : EncodedPages)
+        QCOMPARE(DecodeText(fixture(QString::fromLatin1(encoded.file))).text,
                  QStringLiteral("<HTML>\n<HEAD><TITLE>日本語のページ</TITLE></HEAD>\n<BODY>\n"
                                 "<P>ひらがな、カタカナ、漢字。</P>\n<P>東京の天気は晴れです。</P>\n"
                                 "</BODY>\n</HTML>\n"));
@@ -131,9 +137,7 @@ void tst_TextCodec::decodedCharacters() {
 void tst_TextCodec::nulByteIsNotText_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("nul byte") << fixture(QStringLiteral("nul-byte.html"));
-    QTest::newRow("U+0000 in utf-16") << QByteArray("\xFF\xFE"
-                                                    "A\0\0\0",
-                                                    6);
+    QTest::newRow("U+0000 in utf-16") << QByteArray::fromHex("FFFE 4100 0000");
 }
 
 void tst_TextCodec::nulByteIsNotText() {
@@ -229,28 +233,19 @@ void tst_TextCodec::detection_data() {
         << QByteArray("\xA4\xA2\xA4\xA4") << "あい" << eucJp << false << crLf << false << true
         << false;
 
-    QTest::newRow("utf-16le bom") << QByteArray("\xFF\xFE"
-                                                "A\0\r\0\n\0\x42\x30",
-                                                10)
-                                  << "A\nあ" << TextEncoding::Utf16Le << true << crLf << false
-                                  << true << false;
-    QTest::newRow("utf-16be bom") << QByteArray("\xFE\xFF"
-                                                "\0A\0\n\x30\x42",
-                                                8)
-                                  << "A\nあ" << TextEncoding::Utf16Be << true << LineEnd::Lf
-                                  << false << true << false;
-    QTest::newRow("utf-16 cut short") << QByteArray("\xFF\xFE"
-                                                    "A\0\x42",
-                                                    5)
-                                      << QStringLiteral("A") + raw(0x42) << TextEncoding::Utf16Le
-                                      << true << crLf << true << true << false;
+    // UTF-16 by code unit, "A", CR LF, "あ".
+    QTest::newRow("utf-16le bom") << QByteArray::fromHex("FFFE 4100 0D00 0A00 4230") << "A\nあ"
+                                  << TextEncoding::Utf16Le << true << crLf << false << true
+                                  << false;
+    QTest::newRow("utf-16be bom") << QByteArray::fromHex("FEFF 0041 000A 3042") << "A\nあ"
+                                  << TextEncoding::Utf16Be << true << LineEnd::Lf << false << true
+                                  << false;
+    QTest::newRow("utf-16 cut short")
+        << QByteArray::fromHex("FFFE 4100 42") << QStringLiteral("A") + raw(0x42)
+        << TextEncoding::Utf16Le << true << crLf << true << true << false;
     QTest::newRow("utf-16 lone surrogate")
-        << QByteArray("\xFF\xFE"
-                      "\0\xD8"
-                      "A\0",
-                      6)
-        << raw(0x00) + raw(0xD8) + QStringLiteral("A") << TextEncoding::Utf16Le << true << crLf
-        << true << true << false;
+        << QByteArray::fromHex("FFFE 00D8 4100") << raw(0x00) + raw(0xD8) + QStringLiteral("A")
+        << TextEncoding::Utf16Le << true << crLf << true << true << false;
 }
 
 void tst_TextCodec::detection() {
@@ -359,10 +354,8 @@ void tst_TextCodec::reopenInEncoding_data() {
     QTest::newRow("its own bom is taken off")
         << QByteArray("\xEF\xBB\xBF\xE3\x81\x82") << TextEncoding::Utf8 << "あ" << true << false;
     QTest::newRow("another's bom is text")
-        << QByteArray("\xFF\xFE"
-                      "A\0",
-                      4)
-        << TextEncoding::Utf16Be << "\uFFFE\u4100" << false << false;
+        << QByteArray::fromHex("FFFE 4100") << TextEncoding::Utf16Be << "\uFFFE\u4100" << false
+        << false;
     QTest::newRow("utf-16 without bom")
         << QByteArray("\x42\x30", 2) << TextEncoding::Utf16Le << "あ" << false << false;
     QTest::newRow("iso-2022-jp") << QByteArray("\x1B$B$\"\x1B(B") << TextEncoding::Iso2022Jp << "あ"
@@ -545,10 +538,10 @@ void tst_TextCodec::unencodable_data() {
                                      << qsizetype(1) << QStringLiteral("😀") << QByteArray();
     QTest::newRow("emoji and raw byte in utf-16le")
         << QStringLiteral("😀") + raw(0x42) << TextEncoding::Utf16Le << crLf << qsizetype(-1)
-        << QString() << QByteArray("\x3D\xD8\x00\xDE\x42", 5);
+        << QString() << QByteArray::fromHex("3DD8 00DE 42");
     QTest::newRow("line end in utf-16be")
         << QStringLiteral("a\n") << TextEncoding::Utf16Be << crLf << qsizetype(-1) << QString()
-        << QByteArray("\0a\0\r\0\n", 6);
+        << QByteArray::fromHex("0061 000D 000A");
     QTest::newRow("lone surrogate in utf-16")
         << QStringLiteral("a") + QChar(0xD800) << TextEncoding::Utf16Le << crLf << qsizetype(1)
         << QString(QChar(0xD800)) << QByteArray();
