@@ -34,6 +34,7 @@ private:
 };
 
 // A motif as drawn, before the face and the bevel: 25 x 24 pixels,
-// transparent around the motif. A null image when the file is missing or
-// broken.
+// transparent around the motif. The files are XPM with one character per
+// pixel and colours written "#RRGGBB" or "None", as every motif has them; a
+// missing file or another form gives a null image.
 QImage LoadToolbarMotif(const QString& name);
