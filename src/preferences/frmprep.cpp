@@ -54,11 +54,17 @@ int gy() {
 }
 
 // A control keeps its design size unless its text needs more in the font in
-// use. Places and sizes are in twips; the size given back is the one used.
-QSize place(QWidget* widget, int left, int top, QSize design) {
+// use. Sizes in twips.
+QSize fittedSize(const QWidget* widget, QSize design) {
     const QSize hint = widget->sizeHint();
-    const QSize size(qMax(design.width(), Twips::fromPixelsX(hint.width())),
-                     qMax(design.height(), Twips::fromPixelsY(hint.height())));
+    return {qMax(design.width(), Twips::fromPixelsX(hint.width())),
+            qMax(design.height(), Twips::fromPixelsY(hint.height()))};
+}
+
+// Puts the control at (left, top), twips, in its fitted size, and gives that
+// size back.
+QSize place(QWidget* widget, int left, int top, QSize design) {
+    const QSize size = fittedSize(widget, design);
     widget->setGeometry(Twips::toPixels(QRect(QPoint(left, top), size)));
     return size;
 }
@@ -175,8 +181,9 @@ void frmPrep::buildBrowserPage() {
         const QSize path = place(m_brwPath[n], gx(), top, Design::TextBox);
         top += path.height() + gy();
         QPushButton* find = makeButton(sheet, buttons[n], QStringLiteral("cmdBrwFind") + number);
-        const int findLeft = gx() + path.width() - Design::FindButton.width();
-        top += place(find, findLeft, top, Design::FindButton).height() + gy();
+        const QSize findSize = fittedSize(find, Design::FindButton);
+        place(find, gx() + path.width() - findSize.width(), top, findSize);
+        top += findSize.height() + gy();
         connect(find, &QPushButton::clicked, this, [this, n] { chooseBrowser(n); });
     }
 }
