@@ -1,0 +1,153 @@
+#include "highlight/linenumberarea.h"
+
+#include "highlight/highlightcolors.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace {
+
+constexpr int Padding = 4; // pixels on each side of the numbers
+constexpr int MinimumDigits = 3;
+
+QColor mixed(const QColor& a, const QColor& b, double share) {
+    const QColor x = a.toRgb();
+    const QColor y = b.toRgb();
+    auto mix = [share](int p, int q) { return int(p + (q - p) * share + 0.5); };
+    return QColor(mix(x.red(), y.red()), mix(x.green(), y.green()), mix(x.blue(), y.blue()));
+}
+
+int widestDigit(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+    return widest;
+}
+
+QFont boldOf(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+LineNumberArea::LineNumberArea(QPlainTextEdit* editor, GutterHost& host)
+    : QWidget(editor)
+    , m_editor(editor)
+    , m_host(host) {
+    setObjectName(QStringLiteral("lineNumbers"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(editor, &QPlainTextEdit::blockCountChanged, this, [this] { updateWidth(); });
+    connect(editor, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+        if (dy != 0)
+            scroll(0, dy);
+        else
+            update(0, rect.y(), width(), rect.height());
+    });
+    // The bold number follows the caret from line to line.
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, [this] { update(); });
+    editor->installEventFilter(this);
+    updateWidth();
+}
+
+int LineNumberArea::widthHint() const {
+    if (!m_editor)
+        return 0;
+    int digits = 1;
+    for (int count = m_editor->blockCount(); count >= 10; count /= 10)
+        ++digits;
+    const int digit = std::max(widestDigit(QFontMetrics(m_editor->font())),
+                               widestDigit(QFontMetrics(boldOf(m_editor->font()))));
+    return 2 * Padding + digit * std::max(digits, MinimumDigits);
+}
+
+QSize LineNumberArea::sizeHint() const {
+    return {widthHint(), 0};
+}
+
+void LineNumberArea::setVisible(bool visible) {
+    m_shown = visible;
+    QWidget::setVisible(visible);
+    updateWidth();
+}
+
+void LineNumberArea::updateWidth() {
+    const int margin = m_shown ? widthHint() : 0;
+    if (margin != m_margin) {
+        m_margin = margin;
+        m_host.setGutterWidth(margin);
+    }
+    placeOnEditor();
+}
+
+void LineNumberArea::placeOnEditor() {
+    if (!m_editor)
+        return;
+    const QRect area = m_editor->contentsRect();
+    setGeometry(area.left(), area.top(), std::max(m_margin, 0), area.height());
+}
+
+bool LineNumberArea::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_editor) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            placeOnEditor();
+            break;
+        case QEvent::FontChange:
+            updateWidth();
+            update();
+            break;
+        case QEvent::PaletteChange:
+            update();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LineNumberArea::paintEvent(QPaintEvent* event) {
+    if (!m_editor)
+        return;
+    const QPalette palette = m_editor->palette();
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    const QColor background = mixed(base, text, 0.06);
+    const QColor quiet =
+        WithContrast(mixed(text, base, 0.45), background, MinimumHighlightContrast);
+
+    QPainter painter(this);
+    painter.fillRect(event->rect(), background);
+
+    const QFont normal = m_editor->font();
+    const QFont bold = boldOf(normal);
+    const int caretLine = m_editor->textCursor().blockNumber();
+    const int right = width() - Padding;
+    // The block at the top of the viewport (firstVisibleBlock() is protected).
+    const QTextBlock top = m_editor->cursorForPosition(QPoint(0, 0)).block();
+    for (QTextBlock block = top; block.isValid(); block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        // The first line of the block, in viewport coordinates, which are
+        // ours: the gutter sits beside the viewport at the same height.
+        const QRect line = m_editor->cursorRect(QTextCursor(block));
+        if (line.top() > event->rect().bottom())
+            break;
+        if (line.bottom() < event->rect().top())
+            continue;
+        const QTextLayout* layout = block.layout();
+        const int baseline =
+            line.top() + int(layout && layout->lineCount() > 0 ? layout->lineAt(0).ascent()
+                                                               : QFontMetrics(normal).ascent());
+        const bool current = block.blockNumber() == caretLine;
+        painter.setFont(current ? bold : normal);
+        painter.setPen(current ? text : quiet);
+        const QString number = QString::number(block.blockNumber() + 1);
+        painter.drawText(right - painter.fontMetrics().horizontalAdvance(number), baseline, number);
+    }
+}

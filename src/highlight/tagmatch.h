@@ -1,0 +1,82 @@
+#pragma once
+
+#include "highlight/htmlscanner.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QTextDocument;
+
+// A run of text from `start` up to, not including, `end`.
+struct TextRange {
+    int start = 0;
+    int end = 0;
+    friend bool operator==(const TextRange&, const TextRange&) = default;
+};
+
+// The tag the caret stands in and the tag that closes or opens it.
+struct TagMatch {
+    TextRange tag;
+    // Absent for a void element (BR, IMG, ...), a tag written "<x/>", and a
+    // tag whose partner is missing.
+    std::optional<TextRange> partner;
+};
+
+// True for the elements that never have an end tag: BR, IMG, HR, META, INPUT,
+// LINK, AREA, BASE, COL, EMBED, PARAM, SOURCE, TRACK, WBR, and BASEFONT,
+// FRAME, ISINDEX and KEYGEN of older HTML. Any case.
+bool IsVoidElement(QStringView name);
+
+// Every start and end tag of a text, scanned once; comments, declarations and
+// the contents of SCRIPT and STYLE hold none. Asking for the tag at a caret
+// and its partner then costs a binary search and a walk over the tags.
+//
+// The caret stands in a tag from just before its "<" to just after its ">";
+// where one tag ends and the next begins, it stands in the next. The partner
+// of a start tag is the first end tag of the same name (in any case) that
+// closes it, counting the same-named start and end tags between them; an end
+// tag looks backwards the same way.
+class HtmlTagIndex {
+public:
+    HtmlTagIndex() = default;
+    explicit HtmlTagIndex(QString text);
+
+    // Nothing when the caret stands in no tag.
+    std::optional<TagMatch> match(int caret) const;
+
+    const std::vector<HtmlTag>& tags() const { return m_tags; }
+
+private:
+    QStringView nameOf(const HtmlTag& tag) const;
+    std::optional<TextRange> partnerOf(std::size_t index) const;
+
+    QString m_text;
+    std::vector<HtmlTag> m_tags;
+};
+
+// One-off questions over a text (positions as in QTextCursor::position()).
+std::optional<TagMatch> FindMatchingTag(const QString& text, int caret);
+
+// Where the caret goes for "対応するタグへ移動(&J)": the partner's "<". Nothing
+// (the caret stays) outside a tag, in a void, self-closed or unclosed tag.
+std::optional<int> MatchingTagPosition(const QString& text, int caret);
+
+// The tag index of a document, scanned again only after the text changed, so
+// that moving the caret through an unchanged page costs no scanning.
+class DocumentTagMatcher : public QObject {
+    Q_OBJECT
+public:
+    DocumentTagMatcher(QTextDocument* document, QObject* parent);
+
+    std::optional<TagMatch> match(int caret);
+    // As MatchingTagPosition() over the document's text.
+    std::optional<int> matchingTagPosition(int caret);
+
+private:
+    QPointer<QTextDocument> m_document;
+    std::optional<HtmlTagIndex> m_index;
+};

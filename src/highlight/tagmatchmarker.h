@@ -1,0 +1,47 @@
+#pragma once
+
+#include "highlight/tagmatch.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTextEdit>
+
+class QPlainTextEdit;
+
+// Marks the tag the caret stands in and its partner with a tint of the text
+// box's background, and moves the caret to the partner for
+// "対応するタグへ移動(&J)" (Ctrl+J). A tag without a partner is not marked.
+//
+// A document window makes one per text box, as its child:
+//     m_tags = new TagMatchMarker(Text1);
+//     connect(mnuJumpTag, &QAction::triggered, m_tags, &TagMatchMarker::jumpToPartner);
+// From then on it follows the text box's cursorPositionChanged by itself and
+// sets the text box's extra selections: the marked tags are the only ones the
+// window shows. A window that adds extra selections of its own turns that off
+// with setFollowing(false), calls selections() on cursorPositionChanged and
+// hands the text box both lists.
+//
+// The page is scanned once after each change of the text, when the caret
+// next moves; caret moves through an unchanged page only look up the scan.
+class TagMatchMarker : public QObject {
+    Q_OBJECT
+public:
+    explicit TagMatchMarker(QPlainTextEdit* editor);
+
+    // The marks for the caret where it is now: both tags, or none.
+    QList<QTextEdit::ExtraSelection> selections();
+
+    void setFollowing(bool following);
+
+public Q_SLOTS:
+    // Sets the text box's extra selections to selections().
+    void refresh();
+    // Moves the caret to the partner's "<" and returns true; in a void,
+    // self-closed or unclosed tag, or outside any tag, the caret stays.
+    bool jumpToPartner();
+
+private:
+    QPointer<QPlainTextEdit> m_editor;
+    DocumentTagMatcher* m_matcher = nullptr;
+    QMetaObject::Connection m_following;
+};

@@ -1,0 +1,129 @@
+#include "highlight/linenumberarea.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QtTest>
+
+namespace {
+
+// A text box that lends its viewport margin, as the document's text box does.
+class GutterTextBox : public QPlainTextEdit, public GutterHost {
+public:
+    GutterTextBox() { setLineWrapMode(NoWrap); }
+    void setGutterWidth(int width) override { setViewportMargins(width, 0, 0, 0); }
+};
+
+QString lines(int count) {
+    QStringList text;
+    for (int i = 1; i <= count; ++i)
+        text << QStringLiteral("<P>%1行目</P>").arg(i);
+    return text.join(u'\n');
+}
+
+} // namespace
+
+class tst_LineNumberArea : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void widthFollowsLineCount();
+    void hiddenGivesRoomBack();
+    void followsFontAndScrolling();
+};
+
+void tst_LineNumberArea::widthFollowsLineCount() {
+    GutterTextBox text;
+    auto* gutter = new LineNumberArea(&text, text);
+    text.resize(400, 300);
+    text.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&text));
+
+    text.setPlainText(lines(999));
+    const int threeDigits = gutter->width();
+    QVERIFY(threeDigits > 0);
+    QCOMPARE(text.viewport()->geometry().left(), text.contentsRect().left() + threeDigits);
+    QCOMPARE(gutter->geometry().left(), text.contentsRect().left());
+    QCOMPARE(gutter->height(), text.contentsRect().height());
+
+    // Fewer lines keep the room of three digits: the text does not jump.
+    text.setPlainText(lines(1));
+    QCOMPARE(gutter->width(), threeDigits);
+
+    // The line that makes a fourth digit, typed at the end, widens the gutter.
+    text.setPlainText(lines(999));
+    text.moveCursor(QTextCursor::End);
+    QTest::keyClick(&text, Qt::Key_Return);
+    QCOMPARE(text.blockCount(), 1000);
+    const int fourDigits = gutter->width();
+    QVERIFY(fourDigits > threeDigits);
+    QCOMPARE(text.viewport()->geometry().left(), text.contentsRect().left() + fourDigits);
+
+    text.setPlainText(lines(10000));
+    QVERIFY(gutter->width() > fourDigits);
+
+    // Undo back to fewer lines narrows it again.
+    text.setPlainText(lines(999));
+    text.moveCursor(QTextCursor::End);
+    QTest::keyClick(&text, Qt::Key_Return);
+    text.undo();
+    QCOMPARE(gutter->width(), threeDigits);
+}
+
+void tst_LineNumberArea::hiddenGivesRoomBack() {
+    GutterTextBox text;
+    auto* gutter = new LineNumberArea(&text, text);
+    text.setPlainText(lines(50));
+    text.resize(400, 300);
+    text.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&text));
+    const int left = text.contentsRect().left();
+    QVERIFY(gutter->isVisible());
+
+    gutter->setVisible(false);
+    QVERIFY(!gutter->isVisible());
+    QCOMPARE(text.viewport()->geometry().left(), left);
+    // Lines added while hidden are counted when it comes back.
+    text.setPlainText(lines(5000));
+    QCOMPARE(text.viewport()->geometry().left(), left);
+
+    gutter->setVisible(true);
+    QVERIFY(gutter->isVisible());
+    QCOMPARE(gutter->width(), gutter->widthHint());
+    QCOMPARE(text.viewport()->geometry().left(), left + gutter->widthHint());
+}
+
+void tst_LineNumberArea::followsFontAndScrolling() {
+    GutterTextBox text;
+    auto* gutter = new LineNumberArea(&text, text);
+    text.setPlainText(lines(300));
+    text.resize(400, 300);
+    text.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&text));
+
+    // The editor font: a larger font makes a wider gutter.
+    const int before = gutter->width();
+    QFont large = text.font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    text.setFont(large);
+    QVERIFY(gutter->width() > before);
+    QCOMPARE(text.viewport()->geometry().left(), text.contentsRect().left() + gutter->width());
+
+    // Scrolled down, the gutter shows the numbers beside their lines: its
+    // picture changes where the text moved, and paints without fault.
+    const QImage top = gutter->grab().toImage();
+    text.verticalScrollBar()->setValue(100);
+    QCoreApplication::processEvents();
+    const QImage scrolled = gutter->grab().toImage();
+    QVERIFY(top != scrolled);
+    // The current line is marked: moving the caret to another visible line
+    // changes the picture, though no line was added.
+    const int topLine = text.cursorForPosition(QPoint(0, 0)).blockNumber();
+    QVERIFY(topLine > 50);
+    QTextCursor cursor(text.document()->findBlockByNumber(topLine + 2));
+    text.setTextCursor(cursor);
+    QCoreApplication::processEvents();
+    QVERIFY(gutter->grab().toImage() != scrolled);
+}
+
+QTEST_MAIN(tst_LineNumberArea)
+#include "tst_linenumberarea.moc"

@@ -1,0 +1,72 @@
+#include "common/settingsstore.h"
+#include "highlight/viewoptions.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_ViewOptions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readFromStore_data();
+    void readFromStore();
+    void switchesStoredAndAnnounced();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_ViewOptions::readFromStore_data() {
+    QTest::addColumn<QString>("stored"); // "-": nothing stored
+    QTest::addColumn<bool>("on");
+    QTest::newRow("absent: on") << "-" << true;
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("empty: on") << "" << true;
+    QTest::newRow("unreadable: on") << "yes" << true;
+}
+
+void tst_ViewOptions::readFromStore() {
+    QFETCH(QString, stored);
+    QFETCH(bool, on);
+    SettingsStore store(
+        m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".ini")));
+    if (stored != u"-") {
+        store.WriteSetting(SettingsKeys::Product, QStringLiteral("Highlight"), stored);
+        store.WriteSetting(SettingsKeys::Product, QStringLiteral("LineNumbers"), stored);
+    }
+    const ViewOptions options(store, nullptr);
+    QCOMPARE(options.highlight(), on);
+    QCOMPARE(options.lineNumbers(), on);
+}
+
+void tst_ViewOptions::switchesStoredAndAnnounced() {
+    const QString file = m_dir.filePath(QStringLiteral("switches.ini"));
+    SettingsStore store(file);
+    ViewOptions options(store, nullptr);
+    QSignalSpy changed(&options, &ViewOptions::changed);
+
+    options.setHighlight(false);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(!options.highlight());
+    QVERIFY(options.lineNumbers());
+    options.setLineNumbers(false);
+    QCOMPARE(changed.count(), 2);
+    options.setLineNumbers(false); // no change, no signal
+    QCOMPARE(changed.count(), 2);
+
+    // Stored as the program's other switches are, at the top level.
+    SettingsStore reread(file);
+    QCOMPARE(reread.ReadSetting(SettingsKeys::Product, QStringLiteral("Highlight")), u"0");
+    QCOMPARE(reread.ReadSetting(SettingsKeys::Product, QStringLiteral("LineNumbers")), u"0");
+    const ViewOptions next(reread, nullptr);
+    QVERIFY(!next.highlight());
+    QVERIFY(!next.lineNumbers());
+
+    options.setHighlight(true);
+    QCOMPARE(reread.ReadSetting(SettingsKeys::Product, QStringLiteral("Highlight")), u"1");
+    QCOMPARE(changed.count(), 3);
+}
+
+QTEST_GUILESS_MAIN(tst_ViewOptions)
+#include "tst_viewoptions.moc"
