@@ -27,5 +27,6 @@ if p is not None:
     print(f"all button pictures: {p:.3f} {unit}")
 b, t = rows.get(("window", "bare")), rows.get(("window", "toolbar"))
 if b and t:
-    print(f"window shown: bare {b:.3f} {unit}, with toolbar {t:.3f} {unit}, ratio {t/b:.2f}")
+    print(f"window made and shown, without the application start-up: bare {b:.3f} {unit}, "
+          f"with toolbar {t:.3f} {unit} (ratio {t/b:.2f}); the toolbar adds {t-b:.3f} {unit}")
 '

@@ -29,6 +29,6 @@ private:
     void tick();
 
     const Clock& m_clock;
-    QTimer m_timer;
+    QTimer m_timer{this};
     QString m_text;
 };
