@@ -1,8 +1,24 @@
 #include "common/textboxedit.h"
 
+#include <QAbstractUndoItem>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
+
+namespace {
+
+// An undo entry that changes nothing. The text document merges a typed
+// character into the undo step before it when that step ended with an
+// insertion at the same place, so that one undo would take the typing and
+// the inserted text away together. Ending the step with this entry keeps the
+// insertion an undo step of its own.
+class InsertionBoundary final : public QAbstractUndoItem {
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
+} // namespace
 
 QString ToTextBoxLineEnds(const QString& original) {
     QString text = original;
@@ -13,8 +29,11 @@ QString ToTextBoxLineEnds(const QString& original) {
 
 void ReplaceSelection(QPlainTextEdit* textBox, const QString& text) {
     QTextCursor cursor = textBox->textCursor();
+    if (text.isEmpty() && !cursor.hasSelection())
+        return; // nothing changes, so no empty undo step either
     cursor.beginEditBlock();
     cursor.insertText(ToTextBoxLineEnds(text));
+    textBox->document()->appendUndoItem(new InsertionBoundary);
     cursor.endEditBlock();
     textBox->setTextCursor(cursor);
     textBox->ensureCursorVisible();

@@ -5,7 +5,10 @@
 class QPlainTextEdit;
 
 // Replaces the text box's selection (or inserts at the caret) with text, as
-// one undoable edit, and leaves the caret after it with nothing selected.
+// one undoable edit, and leaves the caret after it with nothing selected. The
+// edit is an undo step of its own: text typed before or after it is never
+// taken back by the same undo. Every insertion of the program (markup,
+// registered tags, the date, the object editor, replacing) goes through here.
 // The text may use CR LF line ends; the text box holds "\n" only, and a save
 // writes the file's own line ends back.
 void ReplaceSelection(QPlainTextEdit* textBox, const QString& text);

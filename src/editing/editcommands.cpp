@@ -12,6 +12,11 @@ void EditUndo(QPlainTextEdit* textBox) {
         textBox->undo();
 }
 
+void EditRedo(QPlainTextEdit* textBox) {
+    if (textBox)
+        textBox->redo();
+}
+
 void EditCut(QPlainTextEdit* textBox) {
     if (textBox && textBox->textCursor().hasSelection())
         textBox->cut();

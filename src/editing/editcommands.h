@@ -7,6 +7,8 @@ class QPlainTextEdit;
 // toolbar. They use the text box's own clipboard and undo behaviour.
 
 void EditUndo(QPlainTextEdit* textBox);
+// Takes back the last undo.
+void EditRedo(QPlainTextEdit* textBox);
 // Cut and copy leave the clipboard alone when nothing is selected.
 void EditCut(QPlainTextEdit* textBox);
 void EditCopy(QPlainTextEdit* textBox);

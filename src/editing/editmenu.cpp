@@ -23,11 +23,16 @@ EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices
                       void (*command)(QPlainTextEdit*)) {
         QAction* action = AddMenuAction(m_menu, name, caption, shortcut);
         connect(action, &QAction::triggered, this, [this, command] { command(m_textBox); });
+        return action;
     };
     auto separator = [this](const QString& name) { m_menu->addSeparator()->setObjectName(name); };
 
     add(QStringLiteral("mnuUndo"), QStringLiteral("元に戻す(&U)"),
         QKeySequence(Qt::CTRL | Qt::Key_Z), EditUndo);
+    // Takes back an undo too many.
+    add(QStringLiteral("mnuERedo"), QStringLiteral("やり直し(&R)"), {}, EditRedo)
+        ->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     separator(QStringLiteral("mnuESep"));
     add(QStringLiteral("mnuECut"), QStringLiteral("切り取り(&T)"),
         QKeySequence(Qt::CTRL | Qt::Key_X), EditCut);
@@ -46,4 +51,16 @@ EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices
     connect(time, &QAction::triggered, this,
             [this] { InsertDateTime(m_textBox, m_services.clock); });
     separator(QStringLiteral("mnuESep2"));
+
+    // Find and replace belong to the whole program; the document window
+    // passes the requests on.
+    connect(AddMenuAction(m_menu, QStringLiteral("mnuSFind"), QStringLiteral("検索(&F)"),
+                          QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, this, &EditMenu::findRequested);
+    connect(AddMenuAction(m_menu, QStringLiteral("mnuSFindNext"), QStringLiteral("次を検索(&N)"),
+                          QKeySequence(Qt::Key_F3)),
+            &QAction::triggered, this, &EditMenu::findNextRequested);
+    connect(AddMenuAction(m_menu, QStringLiteral("mnuSReplace"), QStringLiteral("置換(&R)..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_H)),
+            &QAction::triggered, this, &EditMenu::replaceRequested);
 }

@@ -10,10 +10,11 @@ class QMenuBar;
 class QPlainTextEdit;
 
 // The Edit menu of one document window, "編集(&E)" (mnuEdit), appended to the
-// window's menu bar and acting on the window's text box: undo, cut, copy,
-// paste, delete, select all and date/time insertion, each item with its
-// design name as objectName. The menu ends with the separator mnuESep2; the
-// find items are added after it by their own piece (menu()).
+// window's menu bar and acting on the window's text box: undo, redo, cut,
+// copy, paste, delete, select all and date/time insertion, each item with its
+// design name as objectName. After the separator mnuESep2 come find (Ctrl+F),
+// find next (F3) and replace (Ctrl+H); they act on the whole program, so the
+// menu only signals them and the document window passes them on.
 //
 // The object lives as a child of the menu bar; the text box must outlive it.
 class EditMenu : public QObject {
@@ -22,6 +23,14 @@ public:
     EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices& services);
 
     QMenu* menu() const { return m_menu; }
+
+Q_SIGNALS:
+    // "検索(&F)" (mnuSFind).
+    void findRequested();
+    // "次を検索(&N)" (mnuSFindNext).
+    void findNextRequested();
+    // "置換(&R)..." (mnuSReplace).
+    void replaceRequested();
 
 private:
     const AppServices m_services;

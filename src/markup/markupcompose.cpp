@@ -2,6 +2,9 @@
 
 #include "common/leadingnumber.h"
 
+#include <QList>
+#include <QStringView>
+
 namespace {
 
 using namespace MarkupTexts;
@@ -15,20 +18,38 @@ CommandCode parseCode(const QString& code) {
     return {code.left(2), RoundHalfEven(LeadingNumber(code.mid(2)))};
 }
 
-// A selected tag like "<TD>", "<DT>", "<LI>" or "<H1>" that can take the
-// alignment instead of being wrapped.
+// The selection split into characters: a surrogate pair is one character,
+// so a tag is never cut between the two halves of one.
+QList<QStringView> characters(const QString& text) {
+    QList<QStringView> result;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        result.append(QStringView(text).mid(i, length));
+        i += length;
+    }
+    return result;
+}
+
+// A selected tag of four characters like "<TD>", "<DT>", "<LI>" or "<H1>"
+// that can take the alignment instead of being wrapped.
 bool isAlignableTag(const QString& selection) {
-    if (selection.size() != 4)
+    // Four characters take four to eight UTF-16 units.
+    if (selection.size() < 4 || selection.size() > 8 || characters(selection).size() != 4)
         return false;
     return selection.startsWith(u"<T") || selection.startsWith(u"<D") ||
            selection.startsWith(u"<LI") || selection.startsWith(u"<H");
 }
 
-// "<CENTER>" put on "<TD>" gives "<TD ALIGN=CENTER>".
+// "<CENTER>" put on "<TD>" gives "<TD ALIGN=CENTER>": the tag's first three
+// characters, the attribute and the alignment's word.
 QString alignedTag(const QString& selectedTag, const QString& alignmentTag) {
     const QString word =
         alignmentTag.size() >= 2 ? alignmentTag.mid(1, alignmentTag.size() - 2) : QString();
-    return selectedTag.left(3) + AlignAttribute + word + u'>';
+    const QList<QStringView> tag = characters(selectedTag);
+    const qsizetype firstThree = tag[0].size() + tag[1].size() + tag[2].size();
+    return selectedTag.left(firstThree) + AlignAttribute + word + u'>';
 }
 
 // The list tags on lines of their own around one placeholder item. A selected

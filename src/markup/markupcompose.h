@@ -13,7 +13,8 @@
 //     empty tags and gives only the item line);
 //   - "PR5": a comment with a placeholder when nothing is selected;
 //   - "PR6" to "PR9": a selected four-character tag such as "<TD>" or "<H2>"
-//     is rewritten to carry the alignment ("<TD ALIGN=CENTER>");
+//     (characters, not UTF-16 units: a surrogate pair counts once) is
+//     rewritten to carry the alignment ("<TD ALIGN=CENTER>");
 //   - "PR11": the line break goes behind the selection, then a line end;
 //   - "PR12": the rule stands on a line of its own ahead of the selection.
 // Every other command wraps the selection: start tag, selection, end tag.

@@ -77,19 +77,25 @@ void tst_EditMenu::menu() {
     struct Item {
         const char* name;
         const char* caption;
-        QKeySequence shortcut;
+        QList<QKeySequence> shortcuts;
     };
     const QList<Item> expected{
-        {"mnuUndo", "元に戻す(&U)", QKeySequence(QStringLiteral("Ctrl+Z"))},
+        {"mnuUndo", "元に戻す(&U)", {QKeySequence(QStringLiteral("Ctrl+Z"))}},
+        {"mnuERedo",
+         "やり直し(&R)",
+         {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}},
         {"mnuESep", "", {}},
-        {"mnuECut", "切り取り(&T)", QKeySequence(QStringLiteral("Ctrl+X"))},
-        {"mnuECopy", "ｺﾋﾟｰ(&C)", QKeySequence(QStringLiteral("Ctrl+C"))},
-        {"mnuEPaste", "貼り付け(&P)", QKeySequence(QStringLiteral("Ctrl+V"))},
-        {"mnuEDelete", "削除(&L)", QKeySequence(QStringLiteral("Ctrl+D"))},
+        {"mnuECut", "切り取り(&T)", {QKeySequence(QStringLiteral("Ctrl+X"))}},
+        {"mnuECopy", "ｺﾋﾟｰ(&C)", {QKeySequence(QStringLiteral("Ctrl+C"))}},
+        {"mnuEPaste", "貼り付け(&P)", {QKeySequence(QStringLiteral("Ctrl+V"))}},
+        {"mnuEDelete", "削除(&L)", {QKeySequence(QStringLiteral("Ctrl+D"))}},
         {"mnuESep1", "", {}},
-        {"mnuESelectAll", "すべてを選択(&A)", QKeySequence(QStringLiteral("Ctrl+A"))},
+        {"mnuESelectAll", "すべてを選択(&A)", {QKeySequence(QStringLiteral("Ctrl+A"))}},
         {"mnuETime", "日付/時刻の挿入(&D)", {}},
         {"mnuESep2", "", {}},
+        {"mnuSFind", "検索(&F)", {QKeySequence(QStringLiteral("Ctrl+F"))}},
+        {"mnuSFindNext", "次を検索(&N)", {QKeySequence(QStringLiteral("F3"))}},
+        {"mnuSReplace", "置換(&R)...", {QKeySequence(QStringLiteral("Ctrl+H"))}},
     };
     const QList<QAction*> actions = doc.edit->menu()->actions();
     QCOMPARE(actions.size(), expected.size());
@@ -97,7 +103,7 @@ void tst_EditMenu::menu() {
         QCOMPARE(actions[i]->objectName(), QLatin1String(expected[i].name));
         QCOMPARE(actions[i]->isSeparator(), QByteArray(expected[i].caption).isEmpty());
         QCOMPARE(actions[i]->text(), QString::fromUtf8(expected[i].caption));
-        QCOMPARE(actions[i]->shortcut(), expected[i].shortcut);
+        QCOMPARE(actions[i]->shortcuts(), expected[i].shortcuts);
     }
 }
 

@@ -127,6 +127,17 @@ void tst_MarkupCompose::compose_data() {
                                                        << "PR7"
                                                        << "<BR>"
                                                        << "<CENTER><BR></CENTER>";
+    // Characters, not UTF-16 units, are counted: a pair of surrogates is one.
+    QTest::newRow("three characters in four units are wrapped") << "<CENTER>"
+                                                                << "</CENTER>"
+                                                                << "PR7"
+                                                                << "<T𠮷"
+                                                                << "<CENTER><T𠮷</CENTER>";
+    QTest::newRow("four characters in five units are rewritten") << "<CENTER>"
+                                                                 << "</CENTER>"
+                                                                 << "PR7"
+                                                                 << "<H😀>"
+                                                                 << "<H😀 ALIGN=CENTER>";
     QTest::newRow("alignment with nothing selected") << "<CENTER>"
                                                      << "</CENTER>"
                                                      << "PR7"
