@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake
     qt6-base-dev qt6-translations-l10n
-    fonts-ipafont-gothic
+    fonts-ipafont-gothic fonts-dejavu-core
     libgl-dev
 )
 missing=()

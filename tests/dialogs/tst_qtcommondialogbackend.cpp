@@ -1,30 +1,23 @@
 #include "dialogs/qtcommondialogbackend.h"
+#include "modaldriver.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
 namespace {
 
-// Runs the check on the modal dialog once it is up; the check closes it.
+// Runs the check on the dialog once it is up; the check closes it.
 void whenModal(std::function<void(QWidget*)> check) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, qApp, [poll, check] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            check(modal);
-        }
-    });
-    poll->start(10);
+    WhenModalShown([](const QWidget*) { return true; }, std::move(check));
 }
 
 const QList<CommonDialogBackend::Filter> HtmlFilters = {
@@ -43,6 +36,7 @@ private Q_SLOTS:
     void saveDialogOverwritePrompt_data();
     void saveDialogOverwritePrompt();
     void colorDialogCustomColors();
+    void fontDialog_data();
     void fontDialog();
 };
 
@@ -168,32 +162,70 @@ void tst_QtCommonDialogBackend::colorDialogCustomColors() {
     QCOMPARE(result.customColors[0], 0xFFFFFFu);
 }
 
+void tst_QtCommonDialogBackend::fontDialog_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("pickedFamily"); // empty: the user picks nothing
+    QTest::addColumn<QString>("pickedStyle");
+    QTest::addColumn<bool>("boldAfter");
+    QTest::addColumn<bool>("italicAfter");
+
+    // Qt offers "Serif", "Sans Serif" and "Monospace" with an upright, an
+    // italic and an oblique style on every fontconfig system, whatever fonts
+    // are installed.
+    QTest::newRow("italic shown and kept") << "Serif" << true << ""
+                                           << "" << false << true;
+    // A face with a bold style: fonts-dejavu-core, which the install script
+    // installs.
+    QTest::newRow("bold face picked") << "Sans Serif" << true << "DejaVu Sans"
+                                      << "Bold" << true << false;
+}
+
 void tst_QtCommonDialogBackend::fontDialog() {
+    QFETCH(QString, family);
+    QFETCH(bool, italic);
+    QFETCH(QString, pickedFamily);
+    QFETCH(QString, pickedStyle);
+    QFETCH(bool, boldAfter);
+    QFETCH(bool, italicAfter);
+    // The families the font dialog lists.
+    const QStringList families = QFontDatabase::families();
+    for (const QString& needed : {family, pickedFamily}) {
+        if (!needed.isEmpty())
+            QVERIFY2(families.contains(needed), qPrintable(needed + " is not installed"));
+    }
+
     CommonDialogBackend::FontChoice initial;
-    initial.name = QStringLiteral("DejaVu Serif"); // has italic and bold faces
+    initial.name = family;
     initial.pointSize = 12;
-    initial.italic = true;
+    initial.italic = italic;
     initial.color = 0x0000FF;
+    bool checked = false;
     whenModal([&](QWidget* modal) {
         auto* fonts = modal->findChild<QFontDialog*>();
         QVERIFY(fonts);
+        QCOMPARE(fonts->currentFont().family(), family);
         QCOMPARE(fonts->currentFont().pointSizeF(), 12.0);
-        QVERIFY(fonts->currentFont().italic());
+        QCOMPARE(fonts->currentFont().italic(), italic);
         QVERIFY(modal->findChild<QPushButton*>(QStringLiteral("cmdColor")));
-        // The user picks another style.
-        QFont bolder = fonts->currentFont();
-        bolder.setStyleName(QStringLiteral("Bold Italic"));
-        fonts->setCurrentFont(bolder);
+        if (!pickedFamily.isEmpty()) {
+            QFont picked(pickedFamily);
+            picked.setPointSizeF(12);
+            picked.setStyleName(pickedStyle);
+            fonts->setCurrentFont(picked);
+        }
+        checked = true;
         qobject_cast<QDialog*>(modal)->accept();
     });
     QtCommonDialogBackend backend;
     QWidget owner;
     const auto result = backend.chooseFont(&owner, initial, 0x101 | 0x40, 0, 0);
+    QVERIFY(checked);
     QVERIFY(result.accepted);
+    QCOMPARE(result.font.name, pickedFamily.isEmpty() ? family : pickedFamily);
     QCOMPARE(result.font.pointSize, 12.0);
-    QVERIFY(result.font.italic);
-    QVERIFY(result.font.bold);
-    QCOMPARE(result.font.name, QStringLiteral("DejaVu Serif"));
+    QCOMPARE(result.font.bold, boldAfter);
+    QCOMPARE(result.font.italic, italicAfter);
     QCOMPARE(result.font.color, 0x0000FFu);
 }
 
