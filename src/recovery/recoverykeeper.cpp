@@ -8,14 +8,18 @@ RecoveryKeeper::RecoveryKeeper(RecoveryStore& store, const QString& id, QTextDoc
     , m_store(store)
     , m_id(id)
     , m_document(document)
-    , m_describe(std::move(describe)) {
-    m_pause.setSingleShot(true);
-    m_pause.setInterval(intervals.pauseMs);
+    , m_describe(std::move(describe))
+    , m_pause(new QTimer(this))
+    , m_longest(new QTimer(this)) {
+    m_pause->setObjectName(QStringLiteral("pauseTimer"));
+    m_longest->setObjectName(QStringLiteral("longestTimer"));
+    m_pause->setSingleShot(true);
+    m_pause->setInterval(intervals.pauseMs);
     // Not restarted by changes, so steady typing still gets a copy.
-    m_longest.setSingleShot(true);
-    m_longest.setInterval(intervals.longestMs);
-    connect(&m_pause, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
-    connect(&m_longest, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
+    m_longest->setSingleShot(true);
+    m_longest->setInterval(intervals.longestMs);
+    connect(m_pause, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
+    connect(m_longest, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
     connect(document, &QTextDocument::contentsChanged, this, &RecoveryKeeper::changed);
     connect(document, &QTextDocument::modificationChanged, this,
             &RecoveryKeeper::modificationChanged);
@@ -38,9 +42,9 @@ void RecoveryKeeper::changed() {
     // Both signals of the first edit lead here, in whichever order they come.
     if (!m_document || !m_document->isModified())
         return;
-    m_pause.start();
-    if (!m_longest.isActive())
-        m_longest.start();
+    m_pause->start();
+    if (!m_longest->isActive())
+        m_longest->start();
 }
 
 void RecoveryKeeper::modificationChanged(bool modified) {
@@ -51,8 +55,8 @@ void RecoveryKeeper::modificationChanged(bool modified) {
 }
 
 bool RecoveryKeeper::writeNow() {
-    m_pause.stop();
-    m_longest.stop();
+    m_pause->stop();
+    m_longest->stop();
     if (!m_document || !m_document->isModified()) {
         m_store.remove(m_id);
         return true;
@@ -65,7 +69,7 @@ bool RecoveryKeeper::writeNow() {
 }
 
 void RecoveryKeeper::discard() {
-    m_pause.stop();
-    m_longest.stop();
+    m_pause->stop();
+    m_longest->stop();
     m_store.remove(m_id);
 }

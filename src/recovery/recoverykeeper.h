@@ -71,6 +71,6 @@ private:
     const QString m_id;
     QPointer<QTextDocument> m_document;
     Describe m_describe;
-    QTimer m_pause;
-    QTimer m_longest;
+    QTimer* m_pause;
+    QTimer* m_longest;
 };

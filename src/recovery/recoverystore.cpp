@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUuid>
+
+#include <cstdio>
 
 namespace {
 
@@ -82,14 +85,31 @@ QString RecoveryStore::newId() {
 bool RecoveryStore::write(const QString& id, const RecoveryCopy& copy) {
     if (!m_valid)
         return false;
+    const QByteArray bytes = SerializeRecoveryCopy(copy);
+#ifdef Q_OS_UNIX
+    // Atomic like QSaveFile, but without its sync to disk: that alone costs a
+    // frame and more (13 ms measured, far longer on a busy disk), on the
+    // thread that takes the typing. A crash or a signal of the program keeps
+    // what it wrote; only a crash of the whole system could lose the newest
+    // copy. QTemporaryFile makes the file 0600, and rename() replaces the old
+    // copy in one step.
+    QTemporaryFile file(copyPath(id) + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(copyPath(id)).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
+#else
     QSaveFile file(copyPath(id));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.setPermissions(FileMode);
-    const QByteArray bytes = SerializeRecoveryCopy(copy);
     if (file.write(bytes) != bytes.size())
         return false;
     return file.commit();
+#endif
 }
 
 void RecoveryStore::remove(const QString& id) {

@@ -1,0 +1,99 @@
+// Writing the recovery copy of the largest page the editor opens (65000
+// bytes of CP932 Japanese) against the same for a one-line page: the whole
+// write a keeper does while the user types (text from the document, the
+// copy's bytes, QSaveFile into the private folder), and the bytes alone.
+// A bare QFile writing the same bytes is the reference. recovery.sh turns the figures into ratios;
+// the write must stay well under one frame (16 ms), since it runs on the thread that takes the
+// typing.
+#include "recovery/recoverykeeper.h"
+#include "recovery/recoverystore.h"
+
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+
+namespace {
+
+const QString Line = QStringLiteral("<P>日本語の本文です。ここにﾃｷｽﾄを書きます。</P>\n");
+
+int cp932Bytes(const QString& text) {
+    int bytes = 0;
+    for (QChar c : text)
+        bytes += c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 1 : 2;
+    return bytes;
+}
+
+QString page(int bytes) {
+    const int lineBytes = cp932Bytes(Line) + 1; // the file's CR LF
+    QString text;
+    for (int size = 0; size + lineBytes <= bytes; size += lineBytes)
+        text += Line;
+    return text;
+}
+
+} // namespace
+
+class RecoveryBench : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void writeCopy_data() { pages(); }
+    void writeCopy();
+    void serialize_data() { pages(); }
+    void serialize();
+    void plainFileWrite_data() { pages(); }
+    void plainFileWrite();
+
+private:
+    void pages();
+    QTemporaryDir m_dir;
+};
+
+void RecoveryBench::pages() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one-line") << Line;
+    QTest::newRow("65000") << page(65000);
+}
+
+void RecoveryBench::writeCopy() {
+    QFETCH(QString, text);
+    RecoveryStore store(m_dir.filePath(QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(store.isValid());
+    QTextDocument document;
+    document.setPlainText(text);
+    document.setModified(true);
+    RecoveryKeeper keeper(
+        store, store.newId(), &document,
+        [] {
+            return RecoveryCopy{QStringLiteral("index.html"), {}, {}, {}};
+        },
+        nullptr);
+    QVERIFY(keeper.writeNow());
+    QBENCHMARK {
+        keeper.writeNow();
+    }
+    store.clear();
+}
+
+void RecoveryBench::serialize() {
+    QFETCH(QString, text);
+    const RecoveryCopy copy{QStringLiteral("index.html"), {}, {}, text};
+    QBENCHMARK {
+        SerializeRecoveryCopy(copy);
+    }
+}
+
+// The reference: the same bytes written over a file with a bare QFile, the
+// least any write to disk costs here.
+void RecoveryBench::plainFileWrite() {
+    QFETCH(QString, text);
+    const QByteArray bytes = SerializeRecoveryCopy({QStringLiteral("index.html"), {}, {}, text});
+    const QString path = m_dir.filePath(QStringLiteral("plain-") + QTest::currentDataTag());
+    QBENCHMARK {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+}
+
+QTEST_GUILESS_MAIN(RecoveryBench)
+#include "recovery_bench.moc"
