@@ -23,4 +23,7 @@ struct DocumentFile {
     QString path;
     TextFormat format;
     FileStamp stamp;
+    // The file ended its lines in more than one way when it was read; the
+    // next save writes them all in format.lineEnd.
+    bool mixedLineEnds = false;
 };

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "highlight/linenumberarea.h"
+
 #include <QPlainTextEdit>
 
 // The document's text box. Files dragged onto it are not pasted as text:
-// the drop goes on to the main window, which opens them.
-class DocumentTextBox : public QPlainTextEdit {
+// the drop goes on to the main window, which opens them. It makes room at
+// its left for the line numbers.
+class DocumentTextBox : public QPlainTextEdit, public GutterHost {
     Q_OBJECT
 public:
     explicit DocumentTextBox(QWidget* parent);
+
+    void setGutterWidth(int width) override { setViewportMargins(width, 0, 0, 0); }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -32,7 +32,7 @@ QString FileDialogs::OpenDialog(QWidget* owner) {
     // dialog starts there.
     const QString path = dlg.FIleName();
     return PageFiles(m_services).RefuseIfTooLarge(owner, path, PageFiles::NamePath::No) ? path
-                                                                                       : QString();
+                                                                                        : QString();
 }
 
 QString FileDialogs::SaveAsDialog(QWidget* owner, const QString& proposedName) {

@@ -24,8 +24,8 @@ Ownership ownershipOf(const QString& path) {
     struct stat facts {};
     if (::stat(QFile::encodeName(path).constData(), &facts) != 0)
         return {};
-    return {true, unsigned(facts.st_uid), unsigned(facts.st_gid),
-            unsigned(facts.st_mode & 07777), unsigned(facts.st_nlink)};
+    return {true, unsigned(facts.st_uid), unsigned(facts.st_gid), unsigned(facts.st_mode & 07777),
+            unsigned(facts.st_nlink)};
 }
 
 void restoreOwnership(const QString& path, const Ownership& ownership) {

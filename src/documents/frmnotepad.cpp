@@ -1,6 +1,8 @@
 #include "documents/frmnotepad.h"
 
+#include "common/charsetdeclaration.h"
 #include "common/displaywidth.h"
+#include "common/menuaction.h"
 #include "common/messageboxes.h"
 #include "common/programtexts.h"
 #include "common/textboxedit.h"
@@ -11,12 +13,22 @@
 #include "documents/recentfiles.h"
 #include "documents/skeleton.h"
 #include "editing/editmenu.h"
+#include "highlight/caretline.h"
+#include "highlight/htmlhighlighter.h"
+#include "highlight/linenumberarea.h"
+#include "highlight/tagmatchmarker.h"
+#include "highlight/viewoptions.h"
 #include "markup/markupmenus.h"
 #include "objecteditor/frmstyle.h"
+#include "recovery/recoverycopy.h"
+#include "recovery/recoverykeeper.h"
+#include "recovery/recoverystore.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -49,8 +61,63 @@ frmNotePad::frmNotePad(const DocumentContext& context, int slot, QWidget* parent
     // an input method's composing text is no edit.
     connect(m_text->document(), &QTextDocument::modificationChanged, this,
             &frmNotePad::modifiedChanged);
+    connect(m_text, &QPlainTextEdit::cursorPositionChanged, this, &frmNotePad::caretMoved);
 
+    buildReadingAids();
     buildMenus();
+
+    // The copy goes with a normal close (saved, or "いいえ"); a crash or a
+    // termination signal leaves it for the next start.
+    m_keeper = new RecoveryKeeper(
+        m_context.recovery, m_context.recovery.newId(), m_text->document(),
+        [this] {
+            return RecoveryCopy{windowTitle(), m_file.path, m_file.format, {}};
+        },
+        this);
+    connect(this, &frmNotePad::closed, m_keeper, &RecoveryKeeper::discard);
+}
+
+void frmNotePad::restore(const RecoveryCopy& copy) {
+    load(copy.text, DocumentFile{copy.path, copy.format, {}, false});
+    if (copy.path.isEmpty() && !copy.caption.isEmpty())
+        setWindowTitle(copy.caption);
+    m_text->document()->setModified(true);
+}
+
+void frmNotePad::buildReadingAids() {
+    m_highlighter = new HtmlHighlighter(m_text->document());
+    m_highlighter->setBackground(m_text->palette().color(QPalette::Base));
+    m_lineNumbers = new LineNumberArea(m_text, *m_text);
+    m_tagMarker = new TagMatchMarker(m_text);
+    applyViewOptions();
+    connect(&m_context.viewOptions, &ViewOptions::changed, this, &frmNotePad::applyViewOptions);
+}
+
+void frmNotePad::applyViewOptions() {
+    m_highlighter->setEnabled(m_context.viewOptions.highlight());
+    m_lineNumbers->setVisible(m_context.viewOptions.lineNumbers());
+}
+
+void frmNotePad::goToLine() {
+    const int lines = m_text->document()->blockCount();
+    bool accepted = false;
+    const QString typed = QInputDialog::getText(this, QStringLiteral("指定行へ移動"),
+                                                QStringLiteral("行番号 (1 - %1):").arg(lines),
+                                                QLineEdit::Normal, QString(), &accepted);
+    if (!accepted)
+        return;
+    const std::optional<int> line = ParseLineNumber(typed, lines);
+    if (!line) {
+        m_context.services.messages.show(this, QStringLiteral("行番号を数字で入力してください。"),
+                                         QStringLiteral("指定行へ移動"),
+                                         MessageBoxes::Icon::Exclamation,
+                                         MessageBoxes::Buttons::Ok);
+        return;
+    }
+    QTextCursor cursor = m_text->textCursor();
+    cursor.setPosition(LineStartPosition(*m_text->document(), *line));
+    m_text->setTextCursor(cursor);
+    m_text->setFocus();
 }
 
 frmNotePad::~frmNotePad() {
@@ -64,12 +131,13 @@ QPlainTextEdit* frmNotePad::Text1() const {
 
 void frmNotePad::setFile(const DocumentFile& file) {
     m_file = file;
-    setWindowTitle(FileNameCaption(file.path));
+    if (!file.path.isEmpty())
+        setWindowTitle(FileNameCaption(file.path));
+    Q_EMIT fileChanged();
 }
 
 void frmNotePad::load(const QString& text, const DocumentFile& file) {
-    if (!file.path.isEmpty())
-        setFile(file);
+    setFile(file);
     m_text->setPlainText(ToTextBoxLineEnds(text));
     m_text->document()->setModified(false);
 }
@@ -106,6 +174,8 @@ void frmNotePad::ApplyEditorFont() {
     if (stored.backColor)
         palette.setColor(QPalette::Base, *stored.backColor);
     m_text->setPalette(palette);
+    // The markup colours stay readable on the chosen background.
+    m_highlighter->setBackground(palette.color(QPalette::Base));
 }
 
 bool frmNotePad::QueryUnload() {
@@ -161,7 +231,8 @@ bool frmNotePad::saveTo(const QString& path) {
         target.path = path;
         target.stamp = {};
     }
-    if (!PageFiles(m_context.services).WritePage(this, target, text()))
+    if (!declarationAgrees(target.format) ||
+        !PageFiles(m_context.services).WritePage(this, target, text()))
         return false;
     setFile(target);
     m_text->document()->setModified(false);
@@ -194,6 +265,94 @@ bool frmNotePad::ToolbarSave() {
     return true;
 }
 
+bool frmNotePad::declarationAgrees(const TextFormat& format) {
+    // A byte order mark outweighs any declaration in a browser.
+    if (format.bom)
+        return true;
+    const CharsetDeclaration declaration = FindCharsetDeclaration(text());
+    if (!declaration.found() || declaration.encoding == format.encoding)
+        return true;
+    const QString question =
+        QStringLiteral("このﾍﾟｰｼﾞは charset=%1 と宣言していますが、%2 で保存されます。"
+                       "\r\nこのまま保存しますか ?")
+            .arg(declaration.name, EncodingName(format.encoding));
+    // Asked once for each declaration and encoding, whatever the answer.
+    const QString answered = declaration.name.toLower() + u'|' + EncodingName(format.encoding);
+    if (m_declarationAnswered == answered)
+        return true;
+    m_declarationAnswered = answered;
+    return m_context.services.messages.show(
+               this, question, ProgramTitle, MessageBoxes::Icon::Exclamation,
+               MessageBoxes::Buttons::YesNo) == MessageBoxes::Answer::Yes;
+}
+
+bool frmNotePad::reopenAs(TextEncoding encoding) {
+    if (isUntitled() || !QueryUnload())
+        return false;
+    std::optional<LoadedPage> page =
+        PageFiles(m_context.services).ReadPageAs(this, m_file.path, encoding);
+    if (!page)
+        return false;
+    load(page->text, page->file);
+    return true;
+}
+
+bool frmNotePad::convertTo(EncodingChoice choice) {
+    TextFormat format = m_file.format;
+    if (format.encoding != choice.encoding)
+        format.fileCodes.reset(); // the codes the file chose belong to its encoding
+    format.encoding = choice.encoding;
+    format.bom = choice.bom;
+
+    QString converted = text();
+    const CharsetDeclaration declaration = FindCharsetDeclaration(converted);
+    const QString newName = EncodingName(choice.encoding);
+    const bool rewrite = declaration.found() && declaration.name != newName;
+    if (rewrite)
+        converted.replace(declaration.position, declaration.length, newName);
+    const EncodedText encoded = EncodeText(converted, format);
+    if (!encoded.ok()) {
+        const uint point = encoded.unencodable.toUcs4().value(0);
+        m_context.services.messages.show(
+            this,
+            QStringLiteral("「%1」(U+%2) は %3 で保存できない文字です。")
+                .arg(encoded.unencodable,
+                     QString::number(point, 16).toUpper().rightJustified(4, u'0'), newName),
+            ProgramTitle, MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok);
+        return false;
+    }
+    if (rewrite) {
+        QTextCursor cursor(m_text->document());
+        cursor.setPosition(int(declaration.position));
+        cursor.setPosition(int(declaration.position + declaration.length), QTextCursor::KeepAnchor);
+        cursor.insertText(newName);
+    }
+    DocumentFile file = m_file;
+    file.format = format;
+    setFile(file);
+    // What the next save writes has changed.
+    m_text->document()->setModified(true);
+    return true;
+}
+
+void frmNotePad::setLineEnd(LineEnd lineEnd) {
+    DocumentFile file = m_file;
+    file.format.lineEnd = lineEnd;
+    file.mixedLineEnds = false;
+    setFile(file);
+    m_text->document()->setModified(true);
+}
+
+void frmNotePad::updateEncodingMenu() {
+    for (const auto& [item, encoding] : m_programMenus.reopenItems)
+        item->setEnabled(!isUntitled());
+    for (const auto& [item, choice] : m_programMenus.convertItems)
+        item->setChecked(choice.encoding == m_file.format.encoding &&
+                         choice.bom == m_file.format.bom);
+    for (const auto& [item, lineEnd] : m_programMenus.lineEndItems)
+        item->setChecked(!m_file.mixedLineEnds && lineEnd == m_file.format.lineEnd);
+}
+
 QMdiSubWindow* frmNotePad::subWindow() const {
     return qobject_cast<QMdiSubWindow*>(parentWidget());
 }
@@ -203,6 +362,16 @@ void frmNotePad::buildMenus() {
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
     m_menuBar->hide();
     m_editMenu = new EditMenu(m_menuBar, m_text, m_context.services);
+    QMenu* edit = m_editMenu->menu();
+    edit->addSeparator()->setObjectName(QStringLiteral("mnuESep3"));
+    connect(AddMenuAction(edit, QStringLiteral("mnuEJumpTag"),
+                          QStringLiteral("対応するタグへ移動(&J)"),
+                          QKeySequence(Qt::CTRL | Qt::Key_J)),
+            &QAction::triggered, m_tagMarker, &TagMatchMarker::jumpToPartner);
+    connect(AddMenuAction(edit, QStringLiteral("mnuEGoToLine"),
+                          QStringLiteral("指定行へ移動(&G)..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_G)),
+            &QAction::triggered, this, &frmNotePad::goToLine);
     m_markupMenus = new MarkupMenus(m_menuBar, m_text, m_context.services, m_context.userTags);
     connect(m_markupMenus, &MarkupMenus::objectEditorRequested, this, [this] {
         frmStyle dialog(m_context.services, m_text, this);
@@ -212,4 +381,20 @@ void frmNotePad::buildMenus() {
     connect(m_programMenus.closeItem, &QAction::triggered, this, [this] { closeWindow(); });
     connect(m_programMenus.saveItem, &QAction::triggered, this, [this] { Save(); });
     connect(m_programMenus.saveAsItem, &QAction::triggered, this, [this] { SaveAs(); });
+    connect(m_programMenus.encodingMenu, &QMenu::aboutToShow, this,
+            &frmNotePad::updateEncodingMenu);
+    for (const auto& [item, encoding] : m_programMenus.reopenItems)
+        connect(item, &QAction::triggered, this,
+                [this, encoding = encoding] { reopenAs(encoding); });
+    for (const auto& [item, choice] : m_programMenus.convertItems)
+        connect(item, &QAction::triggered, this, [this, choice = choice] {
+            convertTo(choice);
+            updateEncodingMenu();
+        });
+    for (const auto& [item, lineEnd] : m_programMenus.lineEndItems)
+        connect(item, &QAction::triggered, this, [this, lineEnd = lineEnd] {
+            setLineEnd(lineEnd);
+            updateEncodingMenu();
+        });
+    updateEncodingMenu();
 }

@@ -16,6 +16,13 @@ class QMdiSubWindow;
 class QPlainTextEdit;
 class RecentFiles;
 class UserTags;
+class ViewOptions;
+class RecoveryKeeper;
+class RecoveryStore;
+struct RecoveryCopy;
+class HtmlHighlighter;
+class LineNumberArea;
+class TagMatchMarker;
 
 // What every document window shares with the others, owned by the program
 // for the whole run.
@@ -24,6 +31,8 @@ struct DocumentContext {
     FileDialogs& fileDialogs;
     RecentFiles& recentFiles;
     UserTags& userTags;
+    ViewOptions& viewOptions;
+    RecoveryStore& recovery;
 };
 
 // A document window: one text box holding the HTML source of one page, and
@@ -55,6 +64,12 @@ public:
     // Starts the document afresh with the text of a new page or of its file
     // (a null file for a new page); it is then not modified.
     void load(const QString& text, const DocumentFile& file = {});
+    // Brings back a document from its recovery copy: its text, caption, file
+    // and form, modified, so that Save writes the original file in its own
+    // encoding.
+    void restore(const RecoveryCopy& copy);
+    // Keeps this document's recovery copy while it is modified.
+    RecoveryKeeper* recoveryKeeper() const { return m_keeper; }
     // Replaces the whole text as an edit of the user's (undoable, modified).
     void setText(const QString& text);
     // The text with "\n" line ends.
@@ -85,10 +100,26 @@ public:
     // and the file joins the recent files.
     bool ToolbarSave();
 
+    // Reads the document's file again in the given encoding (UTF-16 in the
+    // byte order its mark gives, little-endian without one), after the save
+    // prompt when the document is modified. False when nothing was read.
+    bool reopenAs(TextEncoding encoding);
+    // Sets the encoding the next save writes. A charset the page declares is
+    // rewritten to the new name as one undoable edit, so the page keeps
+    // telling browsers the truth. A character the encoding cannot hold
+    // refuses the change, naming it. False when refused.
+    bool convertTo(EncodingChoice choice);
+    // Sets the line ends the next save writes.
+    void setLineEnd(LineEnd lineEnd);
+
 Q_SIGNALS:
     // The window has agreed to close and is going away.
     void closed(int slot);
     void modifiedChanged(bool modified);
+    // The file, its encoding or its line ends changed.
+    void fileChanged();
+    // The caret moved to another line or column.
+    void caretMoved();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,6 +127,13 @@ protected:
 private:
     void buildMenus();
     bool saveTo(const QString& path);
+    // Asks once whether to save a page whose declared charset is not the
+    // encoding it is saved in. False when the user declines.
+    bool declarationAgrees(const TextFormat& format);
+    void updateEncodingMenu();
+    void buildReadingAids();
+    void applyViewOptions();
+    void goToLine();
     void setFile(const DocumentFile& file);
     QMdiSubWindow* subWindow() const;
 
@@ -107,5 +145,12 @@ private:
     ProgramMenus m_programMenus;
     EditMenu* m_editMenu = nullptr;
     MarkupMenus* m_markupMenus = nullptr;
+    HtmlHighlighter* m_highlighter = nullptr;
+    LineNumberArea* m_lineNumbers = nullptr;
+    TagMatchMarker* m_tagMarker = nullptr;
+    RecoveryKeeper* m_keeper = nullptr;
     bool m_closeWithoutAsking = false;
+    // The declaration and encoding the user last answered the charset
+    // question for.
+    QString m_declarationAnswered;
 };

@@ -56,14 +56,27 @@ void PageFiles::fail(QWidget* parent, const QString& text, const QString& title)
 }
 
 std::optional<LoadedPage> PageFiles::ReadPage(QWidget* parent, const QString& path) const {
+    return read(parent, path, std::nullopt);
+}
+
+std::optional<LoadedPage> PageFiles::ReadPageAs(QWidget* parent, const QString& path,
+                                                TextEncoding encoding) const {
+    return read(parent, path, encoding);
+}
+
+std::optional<LoadedPage> PageFiles::read(QWidget* parent, const QString& path,
+                                          std::optional<TextEncoding> encoding) const {
     ReadResult read;
     DecodedText decoded;
     {
         // The busy pointer only while working: never over a message box.
         const BusyCursor busy;
         read = readWhole(path);
+        // UTF-16 is read in the byte order its mark gives.
+        if (encoding == TextEncoding::Utf16Le && read.bytes.startsWith("\xFE\xFF"))
+            encoding = TextEncoding::Utf16Be;
         if (read.ok)
-            decoded = DecodeText(read.bytes);
+            decoded = encoding ? DecodeTextAs(read.bytes, *encoding) : DecodeText(read.bytes);
     }
     if (!read.ok) {
         fail(parent, CannotOpenText + path, FileOpenTitle);
@@ -77,14 +90,15 @@ std::optional<LoadedPage> PageFiles::ReadPage(QWidget* parent, const QString& pa
     if (decoded.hasRawBytes) {
         const auto answer = m_services.messages.show(
             parent,
-            path +
-                QStringLiteral("\r\nこのﾌｧｲﾙには Shift_JIS でも UTF-8 でもないﾊﾞｲﾄがあります。\r\n"
-                               "そのﾊﾞｲﾄは保存するときに元のまま書き戻します。開きますか ?"),
+            path + QStringLiteral("\r\nこのﾌｧｲﾙには %1 として読めないﾊﾞｲﾄがあります。\r\n"
+                                  "そのﾊﾞｲﾄは保存するときに元のまま書き戻します。開きますか ?")
+                       .arg(EncodingName(decoded.format.encoding)),
             FileOpenTitle, MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo);
         if (answer != MessageBoxes::Answer::Yes)
             return std::nullopt;
     }
-    return LoadedPage{decoded.text, DocumentFile{path, decoded.format, FilePlatform::stampOf(path)}};
+    return LoadedPage{decoded.text, DocumentFile{path, decoded.format, FilePlatform::stampOf(path),
+                                                 decoded.mixedLineEnds}};
 }
 
 std::optional<QByteArray> PageFiles::encode(QWidget* parent, DocumentFile& file,
@@ -113,8 +127,9 @@ bool PageFiles::WritePage(QWidget* parent, DocumentFile& file, const QString& te
     if (!bytes)
         return false;
     if (bytes->size() > SizeLimit &&
-        !confirm(parent, file.path + QStringLiteral("\r\n保存するとﾌｧｲﾙが 65000 ﾊﾞｲﾄを超え、"
-                                                   "次からは開けなくなります。\r\n保存しますか ?")))
+        !confirm(parent,
+                 file.path + QStringLiteral("\r\n保存するとﾌｧｲﾙが 65000 ﾊﾞｲﾄを超え、"
+                                            "次からは開けなくなります。\r\n保存しますか ?")))
         return false;
     const FileStamp onDisk = FilePlatform::stampOf(file.path);
     if (!file.stamp.isNull() && !onDisk.isNull() && onDisk != file.stamp &&
@@ -131,6 +146,7 @@ bool PageFiles::WritePage(QWidget* parent, DocumentFile& file, const QString& te
         return false;
     }
     target.stamp = FilePlatform::stampOf(file.path);
+    target.mixedLineEnds = false;
     file = target;
     return true;
 }

@@ -31,6 +31,10 @@ public:
     // cannot be read, is no text page, or holds bytes of no known encoding
     // and the user declined.
     std::optional<LoadedPage> ReadPage(QWidget* parent, const QString& path) const;
+    // The same, read in the given encoding instead of the one the bytes
+    // suggest ("reopen as").
+    std::optional<LoadedPage> ReadPageAs(QWidget* parent, const QString& path,
+                                         TextEncoding encoding) const;
 
     // Writes the text to file.path in file.format, adding the final line end
     // when the text lacks one. Asks before writing a character the encoding
@@ -47,6 +51,8 @@ public:
     bool RefuseIfTooLarge(QWidget* parent, const QString& path, NamePath namePath) const;
 
 private:
+    std::optional<LoadedPage> read(QWidget* parent, const QString& path,
+                                   std::optional<TextEncoding> encoding) const;
     bool confirm(QWidget* parent, const QString& text) const;
     void fail(QWidget* parent, const QString& text, const QString& title) const;
     std::optional<QByteArray> encode(QWidget* parent, DocumentFile& file,

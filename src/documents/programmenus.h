@@ -1,8 +1,12 @@
 #pragma once
 
+#include "common/textcodec.h"
+
+#include <QList>
 #include <QMenuBar>
 
 #include <array>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -13,6 +17,12 @@ class RecentFileMenu;
 // no document is active, or a document window's.
 enum class MenuBarKind { MainWindow, Document };
 
+// An encoding as a save can write it: with or without a byte order mark.
+struct EncodingChoice {
+    TextEncoding encoding = TextEncoding::Cp932;
+    bool bom = false;
+};
+
 // The menus that the main window's bar and every document's bar share: File
 // (with the recent files), Options, Window (documents only) and "?". Each
 // bar gets its own actions, every item named after its design name. Items
@@ -20,19 +30,28 @@ enum class MenuBarKind { MainWindow, Document };
 // main window); the document connects its own (close, save, save as).
 struct ProgramMenus {
     QMenu* file = nullptr;
-    QAction* newItem = nullptr;   // mnuFNew
-    QAction* openItem = nullptr;  // mnuFOpen
-    QAction* exitItem = nullptr;  // mnuFExit
+    QAction* newItem = nullptr;  // mnuFNew
+    QAction* openItem = nullptr; // mnuFOpen
+    QAction* exitItem = nullptr; // mnuFExit
     RecentFileMenu* recentFiles = nullptr;
 
     // Documents only.
-    QAction* closeItem = nullptr;  // mnuClose
-    QAction* saveItem = nullptr;   // mnuFSave
-    QAction* saveAsItem = nullptr; // mnuFSaveAs
+    QAction* closeItem = nullptr;          // mnuClose
+    QAction* saveItem = nullptr;           // mnuFSave
+    QAction* saveAsItem = nullptr;         // mnuFSaveAs
     std::array<QAction*, 3> browseItems{}; // mnuBrowse(1), mnuBrowse(2); 0 unused
+
+    // "文字コード(&K)": reopen the file in an encoding, or choose the encoding
+    // and line ends the next save writes (checkable).
+    QMenu* encodingMenu = nullptr;
+    QList<std::pair<QAction*, TextEncoding>> reopenItems;
+    QList<std::pair<QAction*, EncodingChoice>> convertItems;
+    QList<std::pair<QAction*, LineEnd>> lineEndItems;
 
     QMenu* options = nullptr;
     QAction* toolbarItem = nullptr;     // mnuOToolbar, checkable
+    QAction* highlightItem = nullptr;   // mnuOHighlight, checkable
+    QAction* lineNumbersItem = nullptr; // mnuOLineNumbers, checkable
     QAction* preferencesItem = nullptr; // mnuPrep, documents only
 
     QMenu* window = nullptr; // mnuWindow, documents only

@@ -75,7 +75,7 @@ void frmTag::runSysButton(int index) {
 }
 
 std::optional<std::pair<QString, QString>> frmTag::askPair(const QString& startTag,
-                                                            const QString& endTag) {
+                                                           const QString& endTag) {
     frmAddTag dialog(m_services, startTag, endTag, this);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -120,12 +120,12 @@ void frmTag::movePairDown() {
 
 void frmTag::confirm() {
     if (!m_tags.commit(m_list)) {
-        m_services.messages.show(
-            this,
-            QStringLiteral("登録ﾀｸﾞを設定ﾌｧｲﾙに保存できませんでした。"
-                           "次に起動したときには失われています。\r\n") +
-                m_tags.settingsFileName(),
-            windowTitle(), MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok);
+        m_services.messages.show(this,
+                                 QStringLiteral("登録ﾀｸﾞを設定ﾌｧｲﾙに保存できませんでした。"
+                                                "次に起動したときには失われています。\r\n") +
+                                     m_tags.settingsFileName(),
+                                 windowTitle(), MessageBoxes::Icon::Exclamation,
+                                 MessageBoxes::Buttons::Ok);
     }
     accept();
 }

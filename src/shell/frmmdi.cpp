@@ -11,6 +11,18 @@
 #include "documents/pagefiles.h"
 #include "documents/recentfilemenu.h"
 #include "documents/skeleton.h"
+#include "editing/editcommands.h"
+#include "editing/editmenu.h"
+#include "editing/finddialogs.h"
+#include "highlight/caretline.h"
+#include "markup/markupinserter.h"
+#include "preferences/frmprep.h"
+#include "preferences/preview.h"
+#include "recovery/recoverykeeper.h"
+#include "recovery/recoveryoffer.h"
+#include "recovery/terminationsignals.h"
+#include "toolbar/clocktext.h"
+#include "toolbar/pictoolbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,9 +33,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSessionManager>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,6 +65,7 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     , m_services(services)
     , m_recentFiles(services.settings)
     , m_userTags(services.settings)
+    , m_viewOptions(services.settings, this)
     , m_fileDialogs(services) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(ProgramTitle);
@@ -64,10 +77,18 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     layout->setSpacing(0);
     m_mdiArea = new QMdiArea(central);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
-    layout->addWidget(m_mdiArea, 1);
     setCentralWidget(central);
+    buildToolbar();
+    layout->addWidget(m_mdiArea, 1);
     buildStatusBar();
     buildMenus();
+    m_find = std::make_unique<FindDialogs>(
+        m_services, m_findState,
+        [this]() -> QPlainTextEdit* {
+            frmNotePad* active = ActiveDocument();
+            return active ? active->Text1() : nullptr;
+        },
+        this);
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { activeDocumentChanged(); });
     // The end of a desktop session closes the program as the user would.
@@ -82,14 +103,83 @@ frmMDI::~frmMDI() {
     // notifications must not reach a half-destroyed frame.
     for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
         delete frame;
+    m_find.reset();
 }
 
-void frmMDI::Load() {
+void frmMDI::buildToolbar() {
+    m_toolbar = new picToolbar(centralWidget());
+    centralWidget()->layout()->addWidget(m_toolbar);
+    connect(m_toolbar, &picToolbar::commandRequested, this,
+            [this](ToolbarCommand command) { runToolbarCommand(command); });
+}
+
+void frmMDI::runToolbarCommand(const ToolbarCommand& command) {
+    using Kind = ToolbarCommand::Kind;
+    switch (command.kind) {
+    case Kind::New:
+        newDocumentCommand();
+        return;
+    case Kind::Open:
+        OpenWithDialog(this);
+        return;
+    case Kind::Preferences:
+        showPreferences();
+        return;
+    default:
+        break;
+    }
+    // The other buttons are shown only while a document is open.
+    frmNotePad* active = ActiveDocument();
+    if (!active)
+        return;
+    QPlainTextEdit* text = active->Text1();
+    switch (command.kind) {
+    case Kind::Save:
+        active->ToolbarSave();
+        break;
+    case Kind::Undo:
+        EditUndo(text);
+        break;
+    case Kind::Cut:
+        EditCut(text);
+        break;
+    case Kind::Copy:
+        EditCopy(text);
+        break;
+    case Kind::Paste:
+        EditPaste(text);
+        break;
+    case Kind::Find:
+        m_find->showFind();
+        break;
+    case Kind::Heading:
+        InsertHeading(text, command.index);
+        break;
+    case Kind::List:
+        InsertList(text, command.index);
+        break;
+    case Kind::Style:
+        InsertStyle(text, command.index);
+        break;
+    case Kind::Link:
+        InsertLink(text, command.index, m_services.settings);
+        break;
+    case Kind::Preview:
+        previewInBrowser(active, command.index);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMDI::Load(const QStringList& files) {
     show();
     // Dialogs start in the user's home folder; the program's own folder is
     // not a place for pages on this platform.
     QDir::setCurrent(QDir::homePath());
-    NewDocument();
+    openFiles(files);
+    if (!m_documents.AnyDocumentOpen())
+        NewDocument();
     m_findState.direction = FindDirection::Forward;
     cCommonDlg::CustomColors().fill(0xFFFFFF);
 }
@@ -112,6 +202,26 @@ void frmMDI::connectProgramMenus(const ProgramMenus& menus, QWidget* owner, Menu
     connect(menus.openItem, &QAction::triggered, this,
             [this, dialogOwner] { OpenWithDialog(dialogOwner ? dialogOwner.data() : this); });
     connect(menus.aboutItem, &QAction::triggered, this, [this] { ShowAbout(); });
+    QAction* toolbarItem = menus.toolbarItem;
+    QAction* highlightItem = menus.highlightItem;
+    QAction* lineNumbersItem = menus.lineNumbersItem;
+    connect(menus.options, &QMenu::aboutToShow, toolbarItem,
+            [this, toolbarItem, highlightItem, lineNumbersItem] {
+                toolbarItem->setChecked(m_toolbar->isVisibleTo(this));
+                highlightItem->setChecked(m_viewOptions.highlight());
+                lineNumbersItem->setChecked(m_viewOptions.lineNumbers());
+            });
+    connect(highlightItem, &QAction::triggered, this,
+            [this](bool checked) { m_viewOptions.setHighlight(checked); });
+    connect(lineNumbersItem, &QAction::triggered, this,
+            [this](bool checked) { m_viewOptions.setLineNumbers(checked); });
+    connect(toolbarItem, &QAction::triggered, this, [this, toolbarItem](bool checked) {
+        // The action has inverted its mark already.
+        const ToolbarToggle toggle = ToggleToolbar(!checked);
+        toolbarItem->setChecked(toggle.checked);
+        m_ownMenus.toolbarItem->setChecked(toggle.mainWindowChecked);
+        m_toolbar->setVisible(toggle.toolbarVisible);
+    });
     connect(menus.recentFiles, &RecentFileMenu::chosen, this, [this, kind](int entry) {
         OpenRecentFile(entry);
         // From the main window's own menu no document window was open.
@@ -123,6 +233,7 @@ void frmMDI::connectProgramMenus(const ProgramMenus& menus, QWidget* owner, Menu
         return;
     }
     connect(menus.exitItem, &QAction::triggered, this, [this] { close(); });
+    connect(menus.preferencesItem, &QAction::triggered, this, [this] { showPreferences(); });
     connect(menus.cascadeItem, &QAction::triggered, this, [this] { CascadeWindows(); });
     connect(menus.tileItem, &QAction::triggered, this, [this] { TileWindowsHorizontally(); });
     connect(menus.arrangeItem, &QAction::triggered, this, [this] { ArrangeIcons(); });
@@ -136,7 +247,13 @@ void frmMDI::buildStatusBar() {
     m_statusBarBox = addStatusLabel(StatusBarPic, "StatusBarBox", QRect(15, 30, 4635, 255));
     m_timebarBox = addStatusLabel(StatusBarPic, "TimebarBox", QRect(4680, 30, 1020, 255));
     m_updateStatus = addStatusLabel(StatusBarPic, "UpdateStatus", QRect(5745, 30, 1020, 255));
+    m_encodingStatus = addStatusLabel(StatusBarPic, "EncodingStatus", QRect(6810, 30, 2400, 255));
+    m_caretStatus = addStatusLabel(StatusBarPic, "CaretStatus", QRect(9255, 30, 1800, 255));
     centralWidget()->layout()->addWidget(StatusBarPic);
+    connect(m_toolbar, &picToolbar::helpTextChanged, m_statusBarBox, &QLabel::setText);
+    m_clock = new ClockTicker(m_services.clock, this);
+    connect(m_clock, &ClockTicker::textChanged, m_timebarBox, &QLabel::setText);
+    m_clock->start();
 }
 
 void frmMDI::restorePlacement() {
@@ -185,14 +302,18 @@ QList<frmNotePad*> frmMDI::openDocuments() const {
 
 frmNotePad* frmMDI::showNewWindow(const QString& text, const DocumentFile& file) {
     const int slot = m_documents.FindFreeSlot();
-    auto* window =
-        new frmNotePad(DocumentContext{m_services, m_fileDialogs, m_recentFiles, m_userTags}, slot);
+    auto* window = new frmNotePad(DocumentContext{m_services, m_fileDialogs, m_recentFiles,
+                                                  m_userTags, m_viewOptions, m_recovery},
+                                  slot);
     window->setWindowIcon(windowIcon());
     m_windows[slot] = window;
     connect(window, &frmNotePad::closed, this,
             [this](int closedSlot) { documentClosed(closedSlot); });
     connect(window, &frmNotePad::modifiedChanged, this, [this] { updateModifiedIndicator(); });
+    connect(window, &frmNotePad::fileChanged, this, [this] { updateModifiedIndicator(); });
+    connect(window, &frmNotePad::caretMoved, this, [this] { updateCaretStatus(); });
     connectProgramMenus(window->programMenus(), window, MenuBarKind::Document);
+    connectDocumentCommands(window);
     window->load(text, file);
 
     QMdiSubWindow* frame = m_mdiArea->addSubWindow(window);
@@ -203,6 +324,18 @@ frmNotePad* frmMDI::showNewWindow(const QString& text, const DocumentFile& file)
     frame->show();
     m_mdiArea->setActiveSubWindow(frame);
     return window;
+}
+
+void frmMDI::connectDocumentCommands(frmNotePad* window) {
+    const EditMenu* edit = window->editMenu();
+    connect(edit, &EditMenu::findRequested, this, [this] { m_find->showFind(); });
+    connect(edit, &EditMenu::findNextRequested, this, [this] { m_find->findNext(); });
+    connect(edit, &EditMenu::replaceRequested, this, [this] { m_find->showReplace(); });
+    const QPointer<frmNotePad> document(window);
+    for (int browser = 1; browser <= 2; ++browser) {
+        connect(window->programMenus().browseItems[browser], &QAction::triggered, this,
+                [this, document, browser] { previewInBrowser(document, browser); });
+    }
 }
 
 void frmMDI::placeNewWindow(int slot, QMdiSubWindow* frame) {
@@ -233,13 +366,25 @@ void frmMDI::newDocumentCommand() {
 
 void frmMDI::ShowToolbarRows() {
     // The toolbar's document buttons come back with the first document.
+    if (!m_toolbarRowsHidden)
+        return;
     m_toolbarRowsHidden = false;
+    m_toolbar->setRowsHidden(false);
 }
 
 void frmMDI::updateModifiedIndicator() {
     const frmNotePad* active = ActiveDocument();
     const bool modified = active && active->isModified();
     m_updateStatus->setText(modified ? QStringLiteral("変更") : QString());
+    m_encodingStatus->setText(
+        active ? FormatLabel(active->file().format, active->file().mixedLineEnds) : QString());
+    updateCaretStatus();
+}
+
+void frmMDI::updateCaretStatus() {
+    const frmNotePad* active = ActiveDocument();
+    m_caretStatus->setText(active ? LineColumnText(CaretLineColumn(active->Text1()->textCursor()))
+                                  : QString());
 }
 
 void frmMDI::activeDocumentChanged() {
@@ -267,9 +412,13 @@ void frmMDI::documentClosed(int slot) {
     if (m_documents.AnyDocumentOpen())
         return;
     // The last document has closed: the document buttons wait for the next
-    // document.
+    // document, and there is nothing left to search.
     m_toolbarRowsHidden = true;
+    m_toolbar->setRowsHidden(true);
+    m_find->closeAll();
     m_updateStatus->clear();
+    m_encodingStatus->clear();
+    m_caretStatus->clear();
 }
 
 frmNotePad* frmMDI::findOpenFile(const QString& path) const {
@@ -320,6 +469,52 @@ void frmMDI::OpenDroppedFiles(const QStringList& paths) {
         ShowToolbarRows();
     }
     activateWindow();
+}
+
+void frmMDI::openFiles(const QStringList& paths) {
+    const PageFiles files(m_services);
+    for (const QString& path : paths) {
+        if (!files.RefuseIfTooLarge(this, path, PageFiles::NamePath::Yes))
+            continue;
+        if (!OpenFileInWindow(path))
+            continue;
+        m_recentFiles.AddRecentFile(path);
+        ShowToolbarRows();
+    }
+    if (paths.isEmpty())
+        return;
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void frmMDI::offerRecovery() {
+    frmNotePad* first = document(1);
+    const bool firstUntouched = first && first->isUntitled() && !first->isModified();
+    int restored = 0;
+    OfferRecovery(m_recovery, m_services.messages, this,
+                  [this, &restored](const RecoveryCopy& copy) {
+                      frmNotePad* window = showNewWindow(QString(), DocumentFile{});
+                      window->restore(copy);
+                      ShowToolbarRows();
+                      ++restored;
+                      return window->recoveryKeeper();
+                  });
+    if (restored > 0 && firstUntouched && m_documents.isOpen(1) && document(1) == first)
+        first->closeWithoutAsking();
+}
+
+void frmMDI::watchTerminationSignals() {
+    auto* termination = new TerminationSignals(this);
+    connect(termination, &TerminationSignals::terminationRequested, this, [this](int signal) {
+        for (frmNotePad* window : openDocuments())
+            window->recoveryKeeper()->writeNow();
+        // No prompts and no clearing of the store: the copies stay for the
+        // next start.
+        m_exiting = true;
+        QCoreApplication::exit(128 + signal);
+    });
 }
 
 void frmMDI::dragEnterEvent(QDragEnterEvent* event) {
@@ -412,9 +607,17 @@ void frmMDI::attachWindowList(QMenu* windowMenu) {
 
 QString frmMDI::previewFolder() {
     if (!m_previewFolder)
-        m_previewFolder =
-            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/velmora-XXXXXX"));
+        m_previewFolder = std::make_unique<PreviewFolder>();
     return m_previewFolder->path();
+}
+
+void frmMDI::previewInBrowser(frmNotePad* document, int browser) {
+    if (!document)
+        return;
+    if (!m_previewFolder)
+        m_previewFolder = std::make_unique<PreviewFolder>();
+    PreviewInBrowser(m_services, document, *m_previewFolder, browser, document->text(),
+                     document->file().path, document->file().format);
 }
 
 void frmMDI::ShowAbout() {
@@ -422,10 +625,22 @@ void frmMDI::ShowAbout() {
     about.exec();
 }
 
+void frmMDI::showPreferences() {
+    frmNotePad* active = ActiveDocument();
+    const EditorFont font =
+        active ? EditorFontOf(active->Text1()) : StoredEditorFont(m_services.settings);
+    frmPrep dialog(m_services, font, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (frmNotePad* window : openDocuments())
+        window->ApplyEditorFont();
+}
+
 void frmMDI::exitAtOnce() {
     // The main window's own Exit is only reachable with no document open:
     // nothing to ask and the placement is not stored.
     m_exiting = true;
+    m_recovery.clear();
     close();
 }
 
@@ -473,5 +688,6 @@ void frmMDI::closeEvent(QCloseEvent* event) {
         window->closeWithoutAsking();
     storePlacement();
     m_previewFolder.reset();
+    m_recovery.clear();
     event->accept();
 }

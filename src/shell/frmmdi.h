@@ -7,7 +7,10 @@
 #include "documents/programmenus.h"
 #include "documents/recentfiles.h"
 #include "editing/findstate.h"
+#include "highlight/viewoptions.h"
 #include "markup/usertags.h"
+#include "recovery/recoverystore.h"
+#include "toolbar/toolbarbuttons.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -15,7 +18,10 @@
 
 #include <memory>
 
-class QTemporaryDir;
+class ClockTicker;
+class FindDialogs;
+class PreviewFolder;
+class picToolbar;
 
 class frmNotePad;
 class QLabel;
@@ -39,13 +45,31 @@ public:
     ~frmMDI() override;
 
     // Start-up: shows the window (placement restored or centred), opens
-    // "無題:1" and starts searching forward.
-    void Load();
+    // "無題:1" and starts searching forward. Files named when the program was
+    // started (absolute paths) open in place of "無題:1"; it is made only when
+    // none of them opens.
+    void Load(const QStringList& files = {});
+    // Opens each file by the rules of an opened file (size, regular text
+    // file, recent list); a refused file does not stop the ones after it.
+    // Brings the main window to the front: the files may come from a second
+    // start of the program.
+    void openFiles(const QStringList& paths);
+    // Offers the recovery copies that an earlier run left behind when it
+    // ended without closing; restored documents take the place of an
+    // untouched "無題:1".
+    void offerRecovery();
+    // SIGTERM, SIGHUP and SIGINT write every modified document's recovery
+    // copy and end the program. Once per program: the handlers are
+    // process-wide.
+    void watchTerminationSignals();
 
     DocumentTable& documents() { return m_documents; }
     RecentFiles& recentFiles() { return m_recentFiles; }
     UserTags& userTags() { return m_userTags; }
+    ViewOptions& viewOptions() { return m_viewOptions; }
     FindState& findState() { return m_findState; }
+    FindDialogs& findDialogs() { return *m_find; }
+    picToolbar* toolbar() const { return m_toolbar; }
     // The private folder for preview files, made on first use and removed
     // when the program closes.
     QString previewFolder();
@@ -80,6 +104,11 @@ public:
     void ArrangeIcons();
 
     void ShowAbout();
+    // The preferences dialog; after OK every open document takes the stored
+    // editor font and colours.
+    void showPreferences();
+    // Shows the document's page in browser 1 or 2.
+    void previewInBrowser(frmNotePad* document, int browser);
     // The main window's own Exit: ends at once, storing nothing.
     void exitAtOnce();
 
@@ -91,7 +120,10 @@ protected:
 private:
     void buildMenus();
     void buildStatusBar();
+    void buildToolbar();
+    void runToolbarCommand(const ToolbarCommand& command);
     void connectProgramMenus(const ProgramMenus& menus, QWidget* owner, MenuBarKind kind);
+    void connectDocumentCommands(frmNotePad* window);
     void attachWindowList(QMenu* windowMenu);
     void newDocumentCommand();
     void restorePlacement();
@@ -103,7 +135,9 @@ private:
     void showMenuBarOf(frmNotePad* document);
     void activeDocumentChanged();
     void documentClosed(int slot);
+    // "変更" and the encoding label follow the active document.
     void updateModifiedIndicator();
+    void updateCaretStatus();
     void placeNewWindow(int slot, QMdiSubWindow* frame);
     frmNotePad* findOpenFile(const QString& path) const;
     frmNotePad* showNewWindow(const QString& text, const DocumentFile& file);
@@ -112,9 +146,14 @@ private:
     DocumentTable m_documents;
     RecentFiles m_recentFiles;
     UserTags m_userTags;
+    ViewOptions m_viewOptions;
+    RecoveryStore m_recovery;
     FileDialogs m_fileDialogs;
     FindState m_findState;
-    std::unique_ptr<QTemporaryDir> m_previewFolder;
+    std::unique_ptr<PreviewFolder> m_previewFolder;
+    std::unique_ptr<FindDialogs> m_find;
+    picToolbar* m_toolbar = nullptr;
+    ClockTicker* m_clock = nullptr;
     QMap<int, QPointer<frmNotePad>> m_windows;
     QMdiArea* m_mdiArea = nullptr;
     // Holds the main window's own menu bar and every document's; the one on
@@ -125,6 +164,8 @@ private:
     QLabel* m_statusBarBox = nullptr;
     QLabel* m_timebarBox = nullptr;
     QLabel* m_updateStatus = nullptr;
+    QLabel* m_encodingStatus = nullptr;
+    QLabel* m_caretStatus = nullptr;
     bool m_toolbarRowsHidden = false;
     bool m_exiting = false;
     bool m_closing = false;

@@ -1,7 +1,10 @@
 #include "documents/filedialogs.h"
 #include "documents/frmnotepad.h"
+#include "documents/pagefiles.h"
 #include "documents/recentfiles.h"
+#include "highlight/viewoptions.h"
 #include "markup/usertags.h"
+#include "recovery/recoverystore.h"
 #include "testservices.h"
 
 #include <QInputMethodEvent>
@@ -25,13 +28,17 @@ struct LoneDocument {
         : dialogs(t.services)
         , recent(t.settings)
         , tags(t.settings)
-        , window(DocumentContext{t.services, dialogs, recent, tags}, 1) {
+        , view(t.settings, nullptr)
+        , recovery(t.path(QStringLiteral("recovery")))
+        , window(DocumentContext{t.services, dialogs, recent, tags, view, recovery}, 1) {
         window.load(QStringLiteral("<HTML>\r\n"));
         window.show();
     }
     FileDialogs dialogs;
     RecentFiles recent;
     UserTags tags;
+    ViewOptions view;
+    RecoveryStore recovery;
     frmNotePad window;
 };
 
@@ -45,6 +52,10 @@ private Q_SLOTS:
     void saveAndClosePromptWithoutAMainWindow();
     void cancelAtThePromptKeepsTheWindow();
     void modifiedFollowsRealEditsOnly();
+    void convertRewritesTheDeclarationAsOneUndoStep();
+    void convertRefusesWhatTheEncodingCannotHold();
+    void declaredCharsetDisagreeingIsAskedOnce();
+    void reopenInAChosenEncoding();
 };
 
 void tst_frmNotePad::saveAndClosePromptWithoutAMainWindow() {
@@ -107,6 +118,85 @@ void tst_frmNotePad::modifiedFollowsRealEditsOnly() {
     text->undo();
     QVERIFY(!doc.window.isModified());
     QCOMPARE(changes.size(), 2);
+}
+
+void tst_frmNotePad::convertRewritesTheDeclarationAsOneUndoStep() {
+    TestServices t;
+    LoneDocument doc(t);
+    doc.window.load(QStringLiteral("<META charset=\"Shift_JIS\">\n<P>あ</P>\n"));
+    QTest::keyClicks(doc.window.Text1(), QStringLiteral("x"));
+    QVERIFY(doc.window.convertTo({TextEncoding::EucJp, false}));
+    QCOMPARE(doc.window.text(), QStringLiteral("x<META charset=\"EUC-JP\">\n<P>あ</P>\n"));
+    QCOMPARE(doc.window.file().format.encoding, TextEncoding::EucJp);
+    // One undo takes back the rewrite alone, not the typing before it.
+    doc.window.Text1()->undo();
+    QCOMPARE(doc.window.text(), QStringLiteral("x<META charset=\"Shift_JIS\">\n<P>あ</P>\n"));
+
+    // The next save writes EUC-JP, which the page now declares: nothing asked.
+    const QString path = t.path(QStringLiteral("euc.html"));
+    doc.window.Text1()->redo();
+    t.dialogs.acceptSave(path);
+    QVERIFY(doc.window.Save());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("<P>\xA4\xA2</P>\r\n"));
+}
+
+void tst_frmNotePad::convertRefusesWhatTheEncodingCannotHold() {
+    TestServices t;
+    LoneDocument doc(t);
+    doc.window.load(QStringLiteral("😀\n"));
+    QVERIFY(!doc.window.convertTo({TextEncoding::Cp932, false}));
+    QCOMPARE(t.messages.shown.size(), 1);
+    QVERIFY(t.messages.shown[0].text.contains(QStringLiteral("U+1F600")));
+    QVERIFY(!doc.window.isModified());
+    QVERIFY(doc.window.convertTo({TextEncoding::Utf8, true}));
+    QVERIFY(doc.window.file().format.bom);
+}
+
+void tst_frmNotePad::declaredCharsetDisagreeingIsAskedOnce() {
+    TestServices t;
+    LoneDocument doc(t);
+    const QString path = t.path(QStringLiteral("page.html"));
+    doc.window.load(QStringLiteral("<META charset=\"EUC-JP\">\n"));
+    t.dialogs.acceptSave(path);
+    t.messages.answers.enqueue(Answer::No);
+    QVERIFY(!doc.window.Save());
+    QCOMPARE(t.messages.shown.size(), 1);
+    QVERIFY(t.messages.shown[0].text.contains(QStringLiteral("charset=EUC-JP")));
+    QVERIFY(!QFile::exists(path));
+    // Answered once: the next save of the same page goes ahead.
+    t.dialogs.acceptSave(path);
+    QVERIFY(doc.window.Save());
+    QCOMPARE(t.messages.shown.size(), 1);
+    // A page that says what it is saved in is never asked about.
+    LoneDocument agreeing(t);
+    agreeing.window.load(QStringLiteral("<META charset=\"Shift_JIS\">\n"));
+    t.dialogs.acceptSave(t.path(QStringLiteral("sjis.html")));
+    QVERIFY(agreeing.window.Save());
+    QCOMPARE(t.messages.shown.size(), 1);
+}
+
+void tst_frmNotePad::reopenInAChosenEncoding() {
+    TestServices t;
+    const QString path = t.path(QStringLiteral("page.html"));
+    QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEST_DATA "/page-eucjp.html"), path));
+    LoneDocument doc(t);
+    std::optional<LoadedPage> page = PageFiles(t.services).ReadPage(nullptr, path);
+    QVERIFY(page);
+    doc.window.load(page->text, page->file);
+    QCOMPARE(doc.window.file().format.encoding, TextEncoding::EucJp);
+    QVERIFY(doc.window.text().contains(QStringLiteral("日本語のページ")));
+
+    // Read as Shift_JIS on the user's word: the bytes make no sense there.
+    t.messages.answers.enqueue(Answer::Yes); // open it with the stray bytes kept
+    QVERIFY(doc.window.reopenAs(TextEncoding::Cp932));
+    QCOMPARE(doc.window.file().format.encoding, TextEncoding::Cp932);
+    QVERIFY(!doc.window.text().contains(QStringLiteral("日本語のページ")));
+    QVERIFY(!doc.window.isModified());
+    // And back.
+    QVERIFY(doc.window.reopenAs(TextEncoding::EucJp));
+    QVERIFY(doc.window.text().contains(QStringLiteral("日本語のページ")));
 }
 
 QTEST_MAIN(tst_frmNotePad)

@@ -88,7 +88,8 @@ void tst_PageFiles::onlyRegularTextFilesOpen_data() {
     // Reading a FIFO would wait for a writer for ever.
     QTest::newRow("fifo") << "fifo" << cannotOpen;
     QTest::newRow("device") << "device" << cannotOpen;
-    QTest::newRow("binary") << "binary" << QStringLiteral("このﾌｧｲﾙはﾃｷｽﾄではないため開けません。: ");
+    QTest::newRow("binary") << "binary"
+                            << QStringLiteral("このﾌｧｲﾙはﾃｷｽﾄではないため開けません。: ");
 }
 
 void tst_PageFiles::onlyRegularTextFilesOpen() {
