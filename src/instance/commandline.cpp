@@ -84,7 +84,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
                           .arg(parser.errorText());
         return result;
     }
-    if (parser.isSet(help)) {
+    // --help-all comes with the help option; Qt's own options stay unlisted.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         result.action = CommandLine::Action::Help;
         result.text = helpText(parser);
         return result;

@@ -63,6 +63,9 @@ void tst_CommandLine::parse_data() {
     QTest::newRow("help names new-instance")
         << QStringList{"-h"} << int(Action::Help) << QStringList{} << false << ""
         << "--new-instance";
+    QTest::newRow("help-all") << QStringList{"--help-all"} << int(Action::Help) << QStringList{}
+                              << false << ""
+                              << "Usage: velmora";
     QTest::newRow("version") << QStringList{"--version"} << int(Action::Version) << QStringList{}
                              << false << "" << version;
     QTest::newRow("unknown long option")

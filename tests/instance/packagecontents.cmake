@@ -1,0 +1,50 @@
+# Makes the Debian package from the build folder and checks that it holds
+# the program, the desktop entry and every icon in their places, and that it
+# depends on what the program needs on a fresh system.
+#   cmake -DBUILD_DIR=<build folder> -DWORK_DIR=<scratch folder> -P packagecontents.cmake
+find_program(DPKG_DEB dpkg-deb)
+if(NOT DPKG_DEB)
+    message("SKIP: dpkg-deb is missing")
+    return()
+endif()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config "${BUILD_DIR}/CPackConfig.cmake"
+                        -B "${WORK_DIR}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cpack failed:\n${output}")
+endif()
+file(GLOB package "${WORK_DIR}/velmora_*.deb")
+list(LENGTH package count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one velmora_*.deb in ${WORK_DIR}, found: ${package}")
+endif()
+
+execute_process(COMMAND ${DPKG_DEB} -c "${package}" OUTPUT_VARIABLE listing
+                RESULT_VARIABLE result)
+set(expected ./usr/bin/velmora ./usr/share/applications/velmora.desktop
+             ./usr/share/icons/hicolor/scalable/apps/velmora.svg)
+foreach(size 16 22 24 32 48 64 128 256)
+    list(APPEND expected ./usr/share/icons/hicolor/${size}x${size}/apps/velmora.png)
+endforeach()
+foreach(file ${expected})
+    string(REGEX MATCH " ${file}\n" found "${listing}")
+    if(NOT found)
+        message(SEND_ERROR "the package lacks ${file}")
+    endif()
+endforeach()
+string(REGEX MATCH "-rwxr-xr-x [^\n]* ./usr/bin/velmora\n" executable "${listing}")
+if(NOT executable)
+    message(SEND_ERROR "./usr/bin/velmora is not an executable file:\n${listing}")
+endif()
+
+execute_process(COMMAND ${DPKG_DEB} -f "${package}" Depends OUTPUT_VARIABLE depends)
+foreach(dependency libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 qt6-qpa-plugins
+                   qt6-translations-l10n fonts-ipafont-gothic)
+    string(REGEX MATCH "(^|, )${dependency}( \\(|,|\n|$)" found "${depends}")
+    if(NOT found)
+        message(SEND_ERROR "the package does not depend on ${dependency}: ${depends}")
+    endif()
+endforeach()
+message("package: ${package}\nDepends: ${depends}")
