@@ -8,6 +8,8 @@
 MessageBoxes::Answer QtMessageBoxes::show(QWidget* parent, const QString& text,
                                           const QString& title, Icon icon, Buttons buttons) {
     QMessageBox box(parent);
+    // Texts quote the user's own markup ("<H1>"): shown as written.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setWindowTitle(title);
     switch (icon) {

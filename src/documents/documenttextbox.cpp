@@ -1,5 +1,7 @@
 #include "documents/documenttextbox.h"
 
+#include "common/textboxedit.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 
@@ -39,4 +41,9 @@ void DocumentTextBox::dropEvent(QDropEvent* event) {
         return;
     }
     QPlainTextEdit::dropEvent(event);
+}
+
+void DocumentTextBox::insertFromMimeData(const QMimeData* source) {
+    if (source && source->hasText())
+        ReplaceSelection(this, source->text());
 }

@@ -18,4 +18,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A paste is one undo step of its own, like every insertion: typing
+    // after it is never taken back together with it.
+    void insertFromMimeData(const QMimeData* source) override;
 };

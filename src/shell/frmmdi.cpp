@@ -101,9 +101,9 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
 frmMDI::~frmMDI() {
     // Document windows go before the rest of the main window: their close
     // notifications must not reach a half-destroyed frame.
+    m_find.reset();
     for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
         delete frame;
-    m_find.reset();
 }
 
 void frmMDI::buildToolbar() {
@@ -686,6 +686,8 @@ void frmMDI::closeEvent(QCloseEvent* event) {
     }
     for (frmNotePad* window : openDocuments())
         window->closeWithoutAsking();
+    // The find and replace dialogs keep their placements.
+    m_find->closeAll();
     storePlacement();
     m_previewFolder.reset();
     m_recovery.clear();

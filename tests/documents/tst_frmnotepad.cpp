@@ -7,6 +7,8 @@
 #include "recovery/recoverystore.h"
 #include "testservices.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void convertRefusesWhatTheEncodingCannotHold();
     void declaredCharsetDisagreeingIsAskedOnce();
     void reopenInAChosenEncoding();
+    void pasteIsAnUndoStepOfItsOwn();
 };
 
 void tst_frmNotePad::saveAndClosePromptWithoutAMainWindow() {
@@ -197,6 +200,22 @@ void tst_frmNotePad::reopenInAChosenEncoding() {
     // And back.
     QVERIFY(doc.window.reopenAs(TextEncoding::EucJp));
     QVERIFY(doc.window.text().contains(QStringLiteral("日本語のページ")));
+}
+
+void tst_frmNotePad::pasteIsAnUndoStepOfItsOwn() {
+    TestServices t;
+    LoneDocument doc(t);
+    doc.window.load(QString());
+    QPlainTextEdit* text = doc.window.Text1();
+    QTest::keyClicks(text, QStringLiteral("a"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("P\r\nQ"));
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(text, QStringLiteral("b"));
+    QCOMPARE(doc.window.text(), QStringLiteral("aP\nQb"));
+    text->undo();
+    QCOMPARE(doc.window.text(), QStringLiteral("aP\nQ"));
+    text->undo();
+    QCOMPARE(doc.window.text(), QStringLiteral("a"));
 }
 
 QTEST_MAIN(tst_frmNotePad)

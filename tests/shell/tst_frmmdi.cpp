@@ -1,6 +1,7 @@
 #include "dialogs/ccommondlg.h"
 #include "documents/frmnotepad.h"
 #include "modaldriver.h"
+#include "recovery/recoverykeeper.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"
 
@@ -66,6 +67,10 @@ private Q_SLOTS:
     void documentMenuBarReplacesTheMainOne();
     void documentMenusReachTheirDialogs();
     void shortcutsReachOnlyTheActiveDocument();
+    void unsavedDocumentsComeBackAfterAnAbruptEnd_data();
+    void unsavedDocumentsComeBackAfterAnAbruptEnd();
+    void aRunningProgramKeepsItsOwnCopies();
+    void statusBarShowsEncodingAndCaret();
 };
 
 void tst_frmMDI::startsWithOneUntitledDocumentCentred() {
@@ -408,6 +413,95 @@ void tst_frmMDI::shortcutsReachOnlyTheActiveDocument() {
     QCOMPARE(mdi.openDocuments().size(), 3);
     QTest::keyClick(mdi.ActiveDocument()->Text1(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(t.dialogs.saveRequests.size(), 1);
+}
+
+void tst_frmMDI::unsavedDocumentsComeBackAfterAnAbruptEnd_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void tst_frmMDI::unsavedDocumentsComeBackAfterAnAbruptEnd() {
+    QFETCH(bool, restore);
+    TestServices t;
+    // Recovery copies of this case only.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(t.path(QStringLiteral("data"))));
+    const QString path = t.path(QStringLiteral("page.html"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<P>\x82\xA0</P>\r\n"); // "あ" in CP932
+    file.close();
+    {
+        // A run that ends without closing: its copies stay behind.
+        frmMDI crashed(t.services);
+        crashed.Load({path});
+        frmNotePad* opened = crashed.document(1);
+        typeInto(opened, QStringLiteral("x"));
+        typeInto(crashed.NewDocument(), QStringLiteral("untitled text"));
+        for (frmNotePad* window : crashed.openDocuments())
+            QVERIFY(window->recoveryKeeper()->writeNow());
+    }
+
+    frmMDI mdi(t.services);
+    mdi.Load();
+    t.messages.answers.enqueue(restore ? Answer::Yes : Answer::No);
+    mdi.offerRecovery();
+    QCOMPARE(t.messages.shown.size(), 1);
+    QCOMPARE(t.messages.shown[0].text,
+             QStringLiteral("前回 Velmora が正しく終了しなかったため、保存されていない文書が 2 "
+                            "件あります。復元しますか ?"));
+    if (!restore) {
+        QCOMPARE(captions(mdi), QStringList{"無題:1"});
+        frmMDI again(t.services);
+        again.Load();
+        again.offerRecovery();
+        QCOMPARE(t.messages.shown.size(), 1); // the copies are gone
+        return;
+    }
+    // The restored documents take the place of the untouched first page.
+    QCOMPARE(captions(mdi), (QStringList{"page.html", "無題:2"}));
+    for (frmNotePad* window : mdi.openDocuments())
+        QVERIFY(window->isModified());
+    frmNotePad* page = mdi.openDocuments().first();
+    QCOMPARE(page->text(), QStringLiteral("<P>あ</P>\nx"));
+    QVERIFY(mdi.openDocuments().last()->text().endsWith(QStringLiteral("</HTML>\nuntitled text")));
+    // Save writes the original file in its own encoding.
+    QVERIFY(page->Save());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("<P>\x82\xA0</P>\r\nx\r\n"));
+}
+
+void tst_frmMDI::aRunningProgramKeepsItsOwnCopies() {
+    TestServices t;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(t.path(QStringLiteral("data"))));
+    frmMDI first(t.services);
+    first.Load();
+    typeInto(first.document(1), QStringLiteral("mine"));
+    QVERIFY(first.document(1)->recoveryKeeper()->writeNow());
+
+    frmMDI second(t.services);
+    second.Load();
+    second.offerRecovery();
+    QVERIFY(t.messages.shown.isEmpty());
+}
+
+void tst_frmMDI::statusBarShowsEncodingAndCaret() {
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    const auto label = [&mdi](const char* name) {
+        return mdi.findChild<QLabel*>(QLatin1String(name))->text();
+    };
+    QCOMPARE(label("EncodingStatus"), QStringLiteral("Shift_JIS  CRLF"));
+    QPlainTextEdit* text = mdi.document(1)->Text1();
+    text->setPlainText(QStringLiteral("a\n𠮷b"));
+    QTextCursor cursor = text->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    text->setTextCursor(cursor);
+    // A surrogate pair is one character.
+    QCOMPARE(label("CaretStatus"), QStringLiteral("2 行 : 3 桁"));
+    QVERIFY(mdi.document(1)->convertTo({TextEncoding::Utf8, true}));
+    QCOMPARE(label("EncodingStatus"), QStringLiteral("UTF-8 BOM  CRLF"));
 }
 
 QTEST_MAIN(tst_frmMDI)
