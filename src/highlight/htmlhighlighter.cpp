@@ -1,22 +1,131 @@
 #include "highlight/htmlhighlighter.h"
 
-#include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+
+namespace {
+
+// Lines longer than this are coloured with a whole tag as one run: every run
+// costs the layout a break in its shaping, and a page written as one long
+// line would otherwise take several times as long to lay out per keystroke.
+constexpr int LongLine = 2000;
+
+// An edit that spans more lines than this (opening a page, a large paste) has
+// its first lines coloured at once and the rest at the next turn of the event
+// loop, so that the text shows as soon as without colours. No screen holds
+// more lines.
+constexpr int LinesAtOnce = 200;
+
+// Collects the scanner's runs as the layout's format ranges. A run that
+// follows one of its kind directly or after white space only ("<TR> <TD>")
+// joins it, the space taking the colour unseen, since every range costs the
+// layout a format lookup and a break in shaping. A character reference inside
+// an attribute value splits the value's run, so that the ranges never
+// overlap.
+struct RangeSink {
+    const std::array<QTextCharFormat, HtmlTokenCount>& formats;
+    QStringView text;
+    bool wholeTags = false; // a long line: each tag one run in the tag name's colour
+    int tagStart = -1;      // with wholeTags: where the tag being read began
+    QList<QTextLayout::FormatRange> ranges;
+
+    void token(HtmlToken kind, int start, int length) {
+        if (wholeTags) {
+            const bool inTag = kind == HtmlToken::TagName || kind == HtmlToken::AttributeName ||
+                               kind == HtmlToken::AttributeValue;
+            if (inTag && tagStart < 0)
+                tagStart = start;
+            if (inTag || (kind == HtmlToken::CharReference && tagStart >= 0))
+                return;
+        }
+        add(kind, start, length);
+    }
+    void tag(const HtmlTag& tag) {
+        if (!wholeTags)
+            return;
+        add(HtmlToken::TagName, tagStart, tag.end - tagStart);
+        tagStart = -1;
+    }
+    // A tag going on in the next line.
+    void finish(int lineLength) {
+        if (wholeTags && tagStart >= 0)
+            add(HtmlToken::TagName, tagStart, lineLength - tagStart);
+    }
+
+    void add(HtmlToken kind, int start, int length) {
+        if (length <= 0)
+            return;
+        const QTextCharFormat& format = formats[int(kind)];
+        if (!ranges.isEmpty() && ranges.last().format == format) {
+            QTextLayout::FormatRange& last = ranges.last();
+            const int end = last.start + last.length;
+            if (start >= end && onlySpaces(end, start)) {
+                last.length = start + length - last.start;
+                return;
+            }
+        }
+        QTextLayout::FormatRange range{start, length, format};
+        if (!ranges.isEmpty() && start < ranges.last().start + ranges.last().length) {
+            QTextLayout::FormatRange& outer = ranges.last();
+            const int outerEnd = outer.start + outer.length;
+            QTextLayout::FormatRange rest{start + length, outerEnd - start - length, outer.format};
+            outer.length = start - outer.start;
+            if (outer.length == 0)
+                ranges.removeLast();
+            ranges.append(range);
+            if (rest.length > 0)
+                ranges.append(rest);
+            return;
+        }
+        ranges.append(range);
+    }
+
+    bool onlySpaces(int from, int to) const {
+        for (int i = from; i < to; ++i) {
+            if (text[i] != u' ' && text[i] != u'\t')
+                return false;
+        }
+        return true;
+    }
+};
+
+// While an input method composes text, the block's layout holds the
+// composition (not yet in the document) and its underline formats: our runs
+// move past it, and its own formats stay.
+void keepPreedit(const QTextLayout& layout, QList<QTextLayout::FormatRange>& ranges) {
+    const int start = layout.preeditAreaPosition();
+    const int length = int(layout.preeditAreaText().size());
+    if (length == 0)
+        return;
+    for (QTextLayout::FormatRange& range : ranges) {
+        if (range.start >= start)
+            range.start += length;
+        else if (range.start + range.length > start)
+            range.length += length;
+    }
+    for (const QTextLayout::FormatRange& range : layout.formats()) {
+        if (range.start >= start && range.start + range.length <= start + length)
+            ranges.append(range);
+    }
+}
+
+} // namespace
 
 HtmlHighlighter::HtmlHighlighter(QTextDocument* document)
-    : QSyntaxHighlighter(document)
+    : QObject(document)
     , m_document(document) {
     deriveFormats();
-    // QSyntaxHighlighter would colour a text already there at the next turn
-    // of the event loop, where its empty edit block tells the text box that
-    // the text changed.
+    m_following =
+        connect(document, &QTextDocument::contentsChange, this, &HtmlHighlighter::contentsChange);
     if (!document->isEmpty())
-        quietly([this] { rehighlight(); });
+        highlightAll();
 }
 
 HtmlHighlighter::~HtmlHighlighter() {
-    if (m_enabled && m_document)
-        quietly([this] { setDocument(nullptr); });
+    if (m_enabled)
+        clearAll();
 }
 
 void HtmlHighlighter::setBackground(const QColor& background) {
@@ -25,33 +134,23 @@ void HtmlHighlighter::setBackground(const QColor& background) {
     m_background = background;
     deriveFormats();
     if (m_enabled)
-        quietly([this] { rehighlight(); });
+        highlightAll();
 }
 
 void HtmlHighlighter::setEnabled(bool enabled) {
-    if (enabled == m_enabled)
+    if (enabled == m_enabled || !m_document)
         return;
     m_enabled = enabled;
-    quietly([this, enabled] {
-        if (enabled) {
-            setDocument(m_document);
-            rehighlight();
-        } else {
-            setDocument(nullptr); // clears the formats and stops following the edits
-        }
-    });
-}
-
-void HtmlHighlighter::quietly(const std::function<void()>& change) {
-    // Colouring wraps its work in an edit block, and every edit block ends
-    // with QTextDocument::contentsChanged, which the text box passes on as
-    // textChanged: the document window would take the page for modified.
-    // The text itself does not change, so nobody misses the signals; the
-    // layout still hears of the new formats and the view repaints.
-    if (!m_document)
-        return;
-    const QSignalBlocker blocker(m_document.data());
-    change();
+    if (enabled) {
+        m_following = connect(m_document, &QTextDocument::contentsChange, this,
+                              &HtmlHighlighter::contentsChange);
+        highlightAll();
+    } else {
+        disconnect(m_following);
+        m_later = QTextCursor();
+        m_laterEnd = QTextCursor();
+        clearAll();
+    }
 }
 
 void HtmlHighlighter::deriveFormats() {
@@ -62,16 +161,106 @@ void HtmlHighlighter::deriveFormats() {
     }
 }
 
-void HtmlHighlighter::highlightBlock(const QString& text) {
-    // Hands the scanner's runs to setFormat(); tags themselves are not needed.
-    struct FormatSink {
-        HtmlHighlighter* self;
-        void token(HtmlToken kind, int start, int length) {
-            self->setFormat(start, length, self->m_formats[int(kind)]);
-        }
-        void tag(const HtmlTag&) {}
-    };
+bool HtmlHighlighter::highlightBlock(QTextBlock block, bool* formatsChanged) {
+    const QTextBlock previous = block.previous();
+    const int stateBefore = previous.isValid() ? previous.userState() : -1;
+    const QString text = block.text();
+    RangeSink sink{m_formats, text};
+    if (text.size() > LongLine) {
+        sink.wholeTags = true;
+        sink.tagStart = HtmlScanner::isInTag(stateBefore) ? 0 : -1;
+    }
     HtmlScanner scanner;
-    FormatSink sink{this};
-    setCurrentBlockState(scanner.scan(text, 0, previousBlockState(), sink));
+    const int state = scanner.scan(text, 0, stateBefore, sink);
+    sink.finish(int(text.size()));
+    QTextLayout* layout = block.layout();
+    keepPreedit(*layout, sink.ranges);
+    *formatsChanged = layout->formats() != sink.ranges;
+    if (*formatsChanged)
+        layout->setFormats(sink.ranges);
+    const bool stateChanged = block.userState() != state;
+    block.setUserState(state);
+    return stateChanged;
+}
+
+void HtmlHighlighter::contentsChange(int from, int /*charsRemoved*/, int charsAdded) {
+    // Called while the document reports an edit, before its layout hears of
+    // it: the layout then takes the new formats along with the new text.
+    colourFrom(m_document->findBlock(from), from + charsAdded, LinesAtOnce);
+}
+
+bool HtmlHighlighter::colourFrom(QTextBlock block, int lastChanged, int lineLimit) {
+    bool formatsChanged = false;
+    for (int lines = 0; block.isValid(); block = block.next(), ++lines) {
+        if (lines == lineLimit) {
+            colourLater(block.position(), lastChanged);
+            break;
+        }
+        bool changed = false;
+        const bool stateChanged = highlightBlock(block, &changed);
+        formatsChanged = formatsChanged || changed;
+        if (block.position() > lastChanged && !stateChanged)
+            break;
+    }
+    return formatsChanged;
+}
+
+void HtmlHighlighter::colourLater(int from, int lastChanged) {
+    if (m_later.isNull()) {
+        m_later = QTextCursor(m_document);
+        m_later.setPosition(from);
+        m_laterEnd = QTextCursor(m_document);
+        m_laterEnd.setPosition(std::min(lastChanged, m_document->characterCount() - 1));
+        QTimer::singleShot(0, this, &HtmlHighlighter::colourRest);
+        return;
+    }
+    // Another large edit in the same turn: one pass covers both.
+    if (from < m_later.position())
+        m_later.setPosition(from);
+    if (lastChanged > m_laterEnd.position())
+        m_laterEnd.setPosition(std::min(lastChanged, m_document->characterCount() - 1));
+}
+
+void HtmlHighlighter::colourRest() {
+    if (m_later.isNull() || !m_document || !m_enabled)
+        return;
+    const int from = m_later.block().position();
+    const int lastChanged = m_laterEnd.position();
+    m_later = QTextCursor();
+    m_laterEnd = QTextCursor();
+    // Formats set outside an edit reach the layout (and so the screen) only
+    // when the document is told; this tells the layout alone.
+    if (colourFrom(m_document->findBlock(from), lastChanged, -1))
+        m_document->markContentsDirty(from, m_document->characterCount() - from);
+}
+
+void HtmlHighlighter::highlightAll() {
+    if (!m_document)
+        return;
+    m_later = QTextCursor();
+    m_laterEnd = QTextCursor();
+    bool formatsChanged = false;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        bool changed = false;
+        highlightBlock(block, &changed);
+        formatsChanged = formatsChanged || changed;
+    }
+    if (formatsChanged)
+        m_document->markContentsDirty(0, m_document->characterCount());
+}
+
+void HtmlHighlighter::clearAll() {
+    if (!m_document)
+        return;
+    bool formatsChanged = false;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        QList<QTextLayout::FormatRange> none;
+        keepPreedit(*block.layout(), none);
+        if (block.layout()->formats() != none) {
+            block.layout()->setFormats(none);
+            formatsChanged = true;
+        }
+    }
+    if (formatsChanged)
+        m_document->markContentsDirty(0, m_document->characterCount());
 }

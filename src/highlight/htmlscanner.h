@@ -51,8 +51,8 @@ public:
 
     template <typename Sink> int scan(QStringView text, int offset, int state, Sink& sink);
 
-    // True while the state lies between "<!--" and "-->".
-    static bool isInComment(int state) { return state >= 0 && mode(state) == Comment; }
+    // True while the state lies inside a start or end tag.
+    static bool isInTag(int state) { return state >= 0 && mode(state) >= TagBeforeAttribute; }
 
 private:
     enum Mode : int {

@@ -2,6 +2,7 @@
 
 #include "highlight/highlightcolors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -49,7 +50,13 @@ LineNumberArea::LineNumberArea(QPlainTextEdit* editor, GutterHost& host)
             update(0, rect.y(), width(), rect.height());
     });
     // The bold number follows the caret from line to line.
-    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, [this] { update(); });
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const int line = m_editor->textCursor().blockNumber();
+        if (line != m_caretLine) {
+            m_caretLine = line;
+            update();
+        }
+    });
     editor->installEventFilter(this);
     updateWidth();
 }
@@ -128,22 +135,29 @@ void LineNumberArea::paintEvent(QPaintEvent* event) {
     const QFont bold = boldOf(normal);
     const int caretLine = m_editor->textCursor().blockNumber();
     const int right = width() - Padding;
-    // The block at the top of the viewport (firstVisibleBlock() is protected).
-    const QTextBlock top = m_editor->cursorForPosition(QPoint(0, 0)).block();
-    for (QTextBlock block = top; block.isValid(); block = block.next()) {
-        if (!block.isVisible())
+    // The block at the top of the view: QPlainTextEdit scrolls by lines,
+    // its scroll bar counting them (firstVisibleBlock() is protected).
+    QTextDocument* document = m_editor->document();
+    const QTextBlock top = document->findBlockByLineNumber(m_editor->verticalScrollBar()->value());
+    if (!top.isValid())
+        return;
+    // Viewport coordinates, which are ours: the gutter sits beside the
+    // viewport at the same height. A block's first line lies at its top;
+    // asking the text box once and adding heights spares laying out each
+    // line's caret.
+    qreal y = m_editor->cursorRect(QTextCursor(top)).top();
+    const QAbstractTextDocumentLayout* layout = document->documentLayout();
+    for (QTextBlock block = top; block.isValid() && y <= event->rect().bottom();
+         block = block.next()) {
+        const qreal height = layout->blockBoundingRect(block).height(); // lays it out if need be
+        const qreal blockTop = y;
+        y += height;
+        if (!block.isVisible() || y < event->rect().top())
             continue;
-        // The first line of the block, in viewport coordinates, which are
-        // ours: the gutter sits beside the viewport at the same height.
-        const QRect line = m_editor->cursorRect(QTextCursor(block));
-        if (line.top() > event->rect().bottom())
-            break;
-        if (line.bottom() < event->rect().top())
-            continue;
-        const QTextLayout* layout = block.layout();
-        const int baseline =
-            line.top() + int(layout && layout->lineCount() > 0 ? layout->lineAt(0).ascent()
-                                                               : QFontMetrics(normal).ascent());
+        const QTextLayout* lines = block.layout();
+        const qreal ascent =
+            lines->lineCount() > 0 ? lines->lineAt(0).ascent() : QFontMetricsF(normal).ascent();
+        const int baseline = qRound(blockTop + ascent);
         const bool current = block.blockNumber() == caretLine;
         painter.setFont(current ? bold : normal);
         painter.setPen(current ? text : quiet);

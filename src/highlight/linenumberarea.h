@@ -56,4 +56,5 @@ private:
     GutterHost& m_host;
     bool m_shown = true;
     int m_margin = -1;
+    int m_caretLine = 0;
 };

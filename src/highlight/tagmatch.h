@@ -75,6 +75,8 @@ public:
     std::optional<TagMatch> match(int caret);
     // As MatchingTagPosition() over the document's text.
     std::optional<int> matchingTagPosition(int caret);
+    // False when the next question scans the page first (after an edit).
+    bool isCurrent() const { return m_index.has_value(); }
 
 private:
     QPointer<QTextDocument> m_document;

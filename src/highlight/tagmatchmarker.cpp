@@ -3,6 +3,7 @@
 #include "highlight/highlightcolors.h"
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
 TagMatchMarker::TagMatchMarker(QPlainTextEdit* editor)
     : QObject(editor)
@@ -37,8 +38,28 @@ QList<QTextEdit::ExtraSelection> TagMatchMarker::selections() {
 }
 
 void TagMatchMarker::refresh() {
-    if (m_editor)
-        m_editor->setExtraSelections(selections());
+    if (!m_editor || m_refreshPending)
+        return;
+    if (m_matcher->isCurrent()) {
+        apply();
+        return;
+    }
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        apply();
+    });
+}
+
+void TagMatchMarker::apply() {
+    if (!m_editor)
+        return;
+    const QList<QTextEdit::ExtraSelection> marks = selections();
+    // Most caret moves go from text to text: nothing to mark before or after,
+    // and nothing to repaint.
+    if (marks.isEmpty() && m_editor->extraSelections().isEmpty())
+        return;
+    m_editor->setExtraSelections(marks);
 }
 
 bool TagMatchMarker::jumpToPartner() {

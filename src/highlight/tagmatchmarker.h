@@ -21,8 +21,10 @@ class QPlainTextEdit;
 // with setFollowing(false), calls selections() on cursorPositionChanged and
 // hands the text box both lists.
 //
-// The page is scanned once after each change of the text, when the caret
-// next moves; caret moves through an unchanged page only look up the scan.
+// The page is scanned once after each change of the text; caret moves
+// through an unchanged page only look up the scan. After an edit the marks
+// follow at the next turn of the event loop, so that a burst of keystrokes
+// (or opening a page) costs one scan, not one per keystroke.
 class TagMatchMarker : public QObject {
     Q_OBJECT
 public:
@@ -34,14 +36,18 @@ public:
     void setFollowing(bool following);
 
 public Q_SLOTS:
-    // Sets the text box's extra selections to selections().
+    // Sets the text box's extra selections to selections(); after an edit,
+    // at the next turn of the event loop.
     void refresh();
     // Moves the caret to the partner's "<" and returns true; in a void,
     // self-closed or unclosed tag, or outside any tag, the caret stays.
     bool jumpToPartner();
 
 private:
+    void apply();
+
     QPointer<QPlainTextEdit> m_editor;
+    bool m_refreshPending = false;
     DocumentTagMatcher* m_matcher = nullptr;
     QMetaObject::Connection m_following;
 };

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void kindAtPosition_data();
     void kindAtPosition();
     void editReachesFollowingLines();
+    void longLineColoursWholeTags();
+    void largeEditColoursFirstScreenAtOnce();
     void switchedOffLeavesNoFormats();
     void backgroundChangesColours();
     void colouringLeavesTextUnmodified();
@@ -226,6 +228,48 @@ void tst_HtmlHighlighter::editReachesFollowingLines() {
     // Undo brings the comment back over the third line.
     p.document.undo();
     QCOMPARE(p.kindAt(three + 5 - 2), QStringLiteral("comment"));
+}
+
+void tst_HtmlHighlighter::longLineColoursWholeTags() {
+    // A page written as one line: each tag is one run, the rest as usual.
+    QString line;
+    while (line.size() <= 2000)
+        line += QStringLiteral("<a href=\"x.html?a=1&amp;b=2\">link &amp; more</a> ");
+    line += QStringLiteral("<!-- note --><script>var s;</script><img\n src=\"y.gif\">after");
+    const Page p(line);
+    QCOMPARE(p.kindAt(p.indexOf(QStringLiteral("href"))), QStringLiteral("tag"));
+    QCOMPARE(p.kindAt(p.indexOf(QStringLiteral("x.html"))), QStringLiteral("tag"));
+    QCOMPARE(p.kindAt(p.indexOf(QStringLiteral("amp;b"))), QStringLiteral("tag"));
+    QCOMPARE(p.kindAt(p.indexOf(QStringLiteral("\">link")) + 1), QStringLiteral("tag"));
+    QCOMPARE(p.kindAt(p.indexOf(QStringLiteral("link"))), QStringLiteral("plain"));
+    QCOMPARE(p.kindAt(p.indexOf(QStringLiteral("&amp; more"))), QStringLiteral("ref"));
+    QCOMPARE(p.kindAt(p.indexOf(QStringLiteral("note"))), QStringLiteral("comment"));
+    QCOMPARE(p.kindAt(p.indexOf(QStringLiteral("var"))), QStringLiteral("code"));
+    // A tag going on in the next (short) line is coloured there as usual.
+    QCOMPARE(p.kindAt(p.indexOf(QStringLiteral("<img"))), QStringLiteral("tag"));
+    QCOMPARE(p.kindAt(p.indexOf(QStringLiteral("src"))), QStringLiteral("attribute"));
+    QCOMPARE(p.kindAt(p.indexOf(QStringLiteral("after"))), QStringLiteral("plain"));
+}
+
+void tst_HtmlHighlighter::largeEditColoursFirstScreenAtOnce() {
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines << QStringLiteral("<p class=x>%1</p>").arg(i);
+    Page p(QStringLiteral("<!-- opened -->"));
+    p.document.setPlainText(QStringLiteral("<!--\n") + lines.join(u'\n'));
+    const int firstScreen = p.indexOf(QStringLiteral("class=x>10<"));
+    const int lastLine = p.indexOf(QStringLiteral("class=x>999<"));
+    QCOMPARE(p.kindAt(firstScreen), QStringLiteral("comment"));
+    // The rest follows at the next turn of the event loop, with the state
+    // carried on from the first lines.
+    QTRY_COMPARE(p.kindAt(lastLine), QStringLiteral("comment"));
+
+    // Closing the comment at the top recolours the whole page the same way.
+    QTextCursor cursor(&p.document);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(QStringLiteral("-->"));
+    QCOMPARE(p.kindAt(firstScreen + 3), QStringLiteral("attribute"));
+    QTRY_COMPARE(p.kindAt(lastLine + 3), QStringLiteral("attribute"));
 }
 
 void tst_HtmlHighlighter::switchedOffLeavesNoFormats() {

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void widthFollowsLineCount();
     void hiddenGivesRoomBack();
     void followsFontAndScrolling();
+    void numbersBesideTheirLines();
 };
 
 void tst_LineNumberArea::widthFollowsLineCount() {
@@ -123,6 +124,58 @@ void tst_LineNumberArea::followsFontAndScrolling() {
     text.setTextCursor(cursor);
     QCoreApplication::processEvents();
     QVERIFY(gutter->grab().toImage() != scrolled);
+}
+
+namespace {
+
+// The rows of an area that hold ink (darker than its corner), as bands from
+// top to bottom; a gap of a row inside a glyph do not split a band. The
+// bands' middles, in the text box's coordinates.
+QList<int> inkBands(const QImage& image, const QRect& area) {
+    const int paper = qGray(image.pixel(area.topLeft()));
+    QList<std::pair<int, int>> bands;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool ink = false;
+        for (int x = area.left(); x <= area.right() && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) < paper - 60;
+        if (!ink)
+            continue;
+        if (!bands.isEmpty() && y - bands.last().second <= 2)
+            bands.last().second = y;
+        else
+            bands.append({y, y});
+    }
+    QList<int> middles;
+    for (const auto& [top, bottom] : bands)
+        middles << (top + bottom) / 2;
+    return middles;
+}
+
+} // namespace
+
+void tst_LineNumberArea::numbersBesideTheirLines() {
+    GutterTextBox text;
+    auto* gutter = new LineNumberArea(&text, text);
+    text.setPlainText(lines(400));
+    text.resize(400, 300);
+    text.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&text));
+    for (const int scrolled : {0, 150}) {
+        text.verticalScrollBar()->setValue(scrolled);
+        QCoreApplication::processEvents();
+        const QImage image = text.grab().toImage();
+        // The numbers, and the text of the lines (leaving out the caret's column).
+        const QList<int> numbers = inkBands(image, gutter->geometry().adjusted(0, 0, -1, 0));
+        const QList<int> texts = inkBands(image, text.viewport()->geometry().adjusted(8, 0, 0, 0));
+        QVERIFY(numbers.size() >= 5);
+        QCOMPARE(numbers.size(), texts.size());
+        for (int i = 0; i < numbers.size(); ++i)
+            QVERIFY2(qAbs(numbers[i] - texts[i]) <= 3,
+                     qPrintable(QStringLiteral("line %1 of the view at %2, its number at %3")
+                                    .arg(i)
+                                    .arg(texts[i])
+                                    .arg(numbers[i])));
+    }
 }
 
 QTEST_MAIN(tst_LineNumberArea)

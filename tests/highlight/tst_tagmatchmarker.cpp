@@ -14,7 +14,10 @@ private Q_SLOTS:
 
 namespace {
 
+// The marks once the text box has settled: after an edit they follow at the
+// next turn of the event loop.
 QStringList markedTexts(const QPlainTextEdit& text) {
+    QCoreApplication::processEvents();
     QStringList marked;
     for (const QTextEdit::ExtraSelection& mark : text.extraSelections())
         marked << mark.cursor.selectedText();
@@ -51,7 +54,8 @@ void tst_TagMatchMarker::marksFollowCaretAndEdits() {
 
     // Typing a tag by hand: once its ">" is in, it is matched at once.
     text.moveCursor(QTextCursor::End);
-    QTest::keyClicks(&text, QStringLiteral("\n<p>x</p"));
+    QTest::keyClick(&text, Qt::Key_Return);
+    QTest::keyClicks(&text, QStringLiteral("<p>x</p"));
     QCOMPARE(markedTexts(text), QStringList());
     QTest::keyClicks(&text, QStringLiteral(">"));
     QCOMPARE(markedTexts(text), (QStringList{"</p>", "<p>"}));
@@ -69,7 +73,7 @@ void tst_TagMatchMarker::marksFollowCaretAndEdits() {
 void tst_TagMatchMarker::jumpToPartner_data() {
     QTest::addColumn<QString>("page"); // "|" marks the caret
     QTest::addColumn<int>("caret");    // after the jump
-    QTest::newRow("start tag to end tag") << "<TABLE|><TR><TD>x</TD></TR></TABLE>" << 27;
+    QTest::newRow("start tag to end tag") << "<TABLE|><TR><TD>x</TD></TR></TABLE>" << 26;
     QTest::newRow("end tag back") << "<TABLE><TR><TD>x</TD></TR></TABLE|>" << 0;
     QTest::newRow("void: caret stays") << "<IMG SRC=a.gif|>" << 14;
     QTest::newRow("unclosed: caret stays") << "<P|>text" << 2;

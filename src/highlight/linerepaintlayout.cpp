@@ -1,0 +1,67 @@
+#include "highlight/linerepaintlayout.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+// The block holding the whole change, or an invalid block when the change
+// spans blocks. Positions are those of the new text.
+QTextBlock blockHolding(const QTextDocument& document, int from, int charsAdded) {
+    const QTextBlock first = document.findBlock(from);
+    if (first.isValid() && first == document.findBlock(std::max(0, from + charsAdded - 1)))
+        return first;
+    return {};
+}
+
+} // namespace
+
+LineRepaintLayout::LineRepaintLayout(QTextDocument* document)
+    : QPlainTextDocumentLayout(document) {
+    // Connected before any highlighter: this runs while the edited line still
+    // has its old layout.
+    connect(document, &QTextDocument::contentsChange, this,
+            [this](int from, int, int charsAdded) { noteHeightBefore(from, charsAdded); });
+}
+
+void LineRepaintLayout::noteHeightBefore(int from, int charsAdded) {
+    m_notedBlock = -1;
+    const QTextBlock block = blockHolding(*document(), from, charsAdded);
+    if (block.isValid() && block.layout()->lineCount() > 0) {
+        m_notedBlock = block.position();
+        m_heightBefore = block.layout()->boundingRect().height();
+    }
+}
+
+void LineRepaintLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
+    const QTextBlock block = blockHolding(*document(), from, charsAdded);
+    const bool noted = block.isValid() && block.position() == m_notedBlock;
+    m_notedBlock = -1;
+    if (!block.isValid()) {
+        // Lines joined or split: the base class lays out anew.
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+        return;
+    }
+    if (block.layout()->lineCount() == 0 && noted) {
+        // Recoloured: lay the line out once and repaint it alone, unless its
+        // height changed and the lines below must move.
+        blockBoundingRect(block);
+        if (block.layout()->boundingRect().height() == m_heightBefore) {
+            Q_EMIT updateBlock(block);
+            return;
+        }
+        block.layout()->clearLayout();
+    }
+    QPlainTextDocumentLayout::documentChanged(from, 0, charsAdded);
+}
+
+void InstallLineRepaintLayout(QPlainTextEdit* editor) {
+    if (qobject_cast<LineRepaintLayout*>(editor->document()->documentLayout()))
+        return;
+    auto* document = new QTextDocument(editor);
+    document->setDocumentLayout(new LineRepaintLayout(document));
+    document->setDefaultFont(editor->font());
+    editor->setDocument(document);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class GutterHost;
+class HtmlHighlighter;
+class LineNumberArea;
+class QPlainTextEdit;
+class TagMatchMarker;
+class ViewOptions;
+
+// Everything this folder adds to a document's text box, made and kept in
+// step in one place: the colours (following the text box's background), the
+// marks on the tag under the caret and its partner, and the line numbers,
+// each switched by the program's ViewOptions as they change.
+//
+// A document window makes one right after its text box, before setting any
+// text (it gives the text box a document with a LineRepaintLayout):
+//     m_text = new DocumentTextBox(this);   // a QPlainTextEdit and GutterHost
+//     m_decorations = new TextBoxDecorations(m_text, *m_text, viewOptions);
+// and connects "対応するタグへ移動(&J)" (Ctrl+J):
+//     connect(mnuJumpTag, &QAction::triggered, m_decorations,
+//             &TextBoxDecorations::jumpToMatchingTag);
+// Changing the text box's palette (ApplyEditorFont) recolours by itself.
+class TextBoxDecorations : public QObject {
+    Q_OBJECT
+public:
+    // Becomes the text box's child. `host` is the text box itself; `options`
+    // outlives every document window (the program owns it).
+    TextBoxDecorations(QPlainTextEdit* editor, GutterHost& host, const ViewOptions& options);
+
+    HtmlHighlighter* highlighter() const { return m_highlighter; }
+    TagMatchMarker* tagMarker() const { return m_tagMarker; }
+    LineNumberArea* lineNumbers() const { return m_lineNumbers; }
+
+public Q_SLOTS:
+    // Moves the caret to the partner of the tag it stands in; true when it
+    // moved (see TagMatchMarker::jumpToPartner).
+    bool jumpToMatchingTag();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void followOptions();
+
+    QPointer<QPlainTextEdit> m_editor;
+    QPointer<const ViewOptions> m_options;
+    HtmlHighlighter* m_highlighter = nullptr;
+    TagMatchMarker* m_tagMarker = nullptr;
+    LineNumberArea* m_lineNumbers = nullptr;
+};
