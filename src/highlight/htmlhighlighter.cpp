@@ -16,7 +16,7 @@ constexpr int LongLine = 2000;
 // its first lines coloured at once and the rest at the next turn of the event
 // loop, so that the text shows as soon as without colours. No screen holds
 // more lines.
-constexpr int LinesAtOnce = 200;
+constexpr int LinesAtOnce = 120;
 
 // Collects the scanner's runs as the layout's format ranges. A run that
 // follows one of its kind directly or after white space only ("<TR> <TD>")
@@ -25,6 +25,10 @@ constexpr int LinesAtOnce = 200;
 // an attribute value splits the value's run, so that the ranges never
 // overlap.
 struct RangeSink {
+    RangeSink(const std::array<QTextCharFormat, HtmlTokenCount>& formats, QStringView text)
+        : formats(formats)
+        , text(text) {}
+
     const std::array<QTextCharFormat, HtmlTokenCount>& formats;
     QStringView text;
     bool wholeTags = false; // a long line: each tag one run in the tag name's colour
@@ -165,7 +169,7 @@ bool HtmlHighlighter::highlightBlock(QTextBlock block, bool* formatsChanged) {
     const QTextBlock previous = block.previous();
     const int stateBefore = previous.isValid() ? previous.userState() : -1;
     const QString text = block.text();
-    RangeSink sink{m_formats, text};
+    RangeSink sink(m_formats, text);
     if (text.size() > LongLine) {
         sink.wholeTags = true;
         sink.tagStart = HtmlScanner::isInTag(stateBefore) ? 0 : -1;

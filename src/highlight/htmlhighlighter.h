@@ -17,7 +17,7 @@ class QTextDocument;
 // quoted values and tags may span lines: each block keeps the scanner's state
 // at its end (QTextBlock::userState), and an edit colours its own lines and
 // then the following ones as long as their starting state changes. An edit
-// of more than a screenful of lines (opening a page) colours its first 200
+// of more than a screenful of lines (opening a page) colours its first 120
 // lines at once and the rest at the next turn of the event loop. On a line
 // longer than 2000 characters a whole tag is one run in the tag name's colour,
 // which keeps typing in a page written as one line quick.
@@ -34,7 +34,8 @@ class QTextDocument;
 // text box then repaints its whole view; a text box laid out by
 // LineRepaintLayout repaints only the edited line.
 //
-// For a document window:
+// A document window gets one through TextBoxDecorations, which also keeps
+// its background and switch up to date. On its own:
 //     m_colours = new HtmlHighlighter(Text1->document());
 //     m_colours->setBackground(Text1->palette().color(QPalette::Base));
 //     m_colours->setEnabled(viewOptions.highlight());

@@ -33,5 +33,6 @@ private:
 // Gives the text box a new, empty document laid out by LineRepaintLayout.
 // QPlainTextEdit takes a document's layout only with the document, so call
 // this right after making the text box, before its text is set or anything
-// connects to its document (the layout must hear of every edit first).
+// connects to its document (the layout must hear of every edit first) or to
+// its textChanged (emitted once here).
 void InstallLineRepaintLayout(QPlainTextEdit* editor);

@@ -16,9 +16,12 @@ class ViewOptions;
 // each switched by the program's ViewOptions as they change.
 //
 // A document window makes one right after its text box, before setting any
-// text (it gives the text box a document with a LineRepaintLayout):
+// text and before connecting to textChanged: it gives the text box a new
+// document laid out by LineRepaintLayout, and QPlainTextEdit::setDocument
+// emits textChanged once, which must not mark the new page modified.
 //     m_text = new DocumentTextBox(this);   // a QPlainTextEdit and GutterHost
 //     m_decorations = new TextBoxDecorations(m_text, *m_text, viewOptions);
+//     ... font, palette, then connect(m_text, &QPlainTextEdit::textChanged, ...)
 // and connects "対応するタグへ移動(&J)" (Ctrl+J):
 //     connect(mnuJumpTag, &QAction::triggered, m_decorations,
 //             &TextBoxDecorations::jumpToMatchingTag);
