@@ -14,10 +14,7 @@
 #include "documents/skeleton.h"
 #include "editing/editmenu.h"
 #include "highlight/caretline.h"
-#include "highlight/htmlhighlighter.h"
-#include "highlight/linenumberarea.h"
-#include "highlight/tagmatchmarker.h"
-#include "highlight/viewoptions.h"
+#include "highlight/textboxdecorations.h"
 #include "markup/markupmenus.h"
 #include "objecteditor/frmstyle.h"
 #include "recovery/recoverycopy.h"
@@ -42,6 +39,9 @@ frmNotePad::frmNotePad(const DocumentContext& context, int slot, QWidget* parent
 
     m_text = new DocumentTextBox(this);
     m_text->setObjectName(QStringLiteral("Text1"));
+    // Before any text and before the change signals are connected: the
+    // decorations give the text box its own document.
+    m_decorations = new TextBoxDecorations(m_text, *m_text, m_context.viewOptions);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -63,7 +63,6 @@ frmNotePad::frmNotePad(const DocumentContext& context, int slot, QWidget* parent
             &frmNotePad::modifiedChanged);
     connect(m_text, &QPlainTextEdit::cursorPositionChanged, this, &frmNotePad::caretMoved);
 
-    buildReadingAids();
     buildMenus();
 
     // The copy goes with a normal close (saved, or "いいえ"); a crash or a
@@ -82,20 +81,6 @@ void frmNotePad::restore(const RecoveryCopy& copy) {
     if (copy.path.isEmpty() && !copy.caption.isEmpty())
         setWindowTitle(copy.caption);
     m_text->document()->setModified(true);
-}
-
-void frmNotePad::buildReadingAids() {
-    m_highlighter = new HtmlHighlighter(m_text->document());
-    m_highlighter->setBackground(m_text->palette().color(QPalette::Base));
-    m_lineNumbers = new LineNumberArea(m_text, *m_text);
-    m_tagMarker = new TagMatchMarker(m_text);
-    applyViewOptions();
-    connect(&m_context.viewOptions, &ViewOptions::changed, this, &frmNotePad::applyViewOptions);
-}
-
-void frmNotePad::applyViewOptions() {
-    m_highlighter->setEnabled(m_context.viewOptions.highlight());
-    m_lineNumbers->setVisible(m_context.viewOptions.lineNumbers());
 }
 
 void frmNotePad::goToLine() {
@@ -173,9 +158,8 @@ void frmNotePad::ApplyEditorFont() {
         palette.setColor(QPalette::Text, *stored.foreColor);
     if (stored.backColor)
         palette.setColor(QPalette::Base, *stored.backColor);
+    // The markup colours follow the new background by themselves.
     m_text->setPalette(palette);
-    // The markup colours stay readable on the chosen background.
-    m_highlighter->setBackground(palette.color(QPalette::Base));
 }
 
 bool frmNotePad::QueryUnload() {
@@ -367,7 +351,7 @@ void frmNotePad::buildMenus() {
     connect(AddMenuAction(edit, QStringLiteral("mnuEJumpTag"),
                           QStringLiteral("対応するタグへ移動(&J)"),
                           QKeySequence(Qt::CTRL | Qt::Key_J)),
-            &QAction::triggered, m_tagMarker, &TagMatchMarker::jumpToPartner);
+            &QAction::triggered, m_decorations, &TextBoxDecorations::jumpToMatchingTag);
     connect(AddMenuAction(edit, QStringLiteral("mnuEGoToLine"),
                           QStringLiteral("指定行へ移動(&G)..."),
                           QKeySequence(Qt::CTRL | Qt::Key_G)),

@@ -20,9 +20,7 @@ class ViewOptions;
 class RecoveryKeeper;
 class RecoveryStore;
 struct RecoveryCopy;
-class HtmlHighlighter;
-class LineNumberArea;
-class TagMatchMarker;
+class TextBoxDecorations;
 
 // What every document window shares with the others, owned by the program
 // for the whole run.
@@ -131,8 +129,6 @@ private:
     // encoding it is saved in. False when the user declines.
     bool declarationAgrees(const TextFormat& format);
     void updateEncodingMenu();
-    void buildReadingAids();
-    void applyViewOptions();
     void goToLine();
     void setFile(const DocumentFile& file);
     QMdiSubWindow* subWindow() const;
@@ -145,9 +141,8 @@ private:
     ProgramMenus m_programMenus;
     EditMenu* m_editMenu = nullptr;
     MarkupMenus* m_markupMenus = nullptr;
-    HtmlHighlighter* m_highlighter = nullptr;
-    LineNumberArea* m_lineNumbers = nullptr;
-    TagMatchMarker* m_tagMarker = nullptr;
+    // Colours, tag marks and line numbers, following the view options.
+    TextBoxDecorations* m_decorations = nullptr;
     RecoveryKeeper* m_keeper = nullptr;
     bool m_closeWithoutAsking = false;
     // The declaration and encoding the user last answered the charset
