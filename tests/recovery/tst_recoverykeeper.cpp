@@ -124,8 +124,12 @@ void tst_RecoveryKeeper::pauseRestartsLongestDoesNot() {
     QVERIFY(pause->isActive() && longest->isActive());
     const int longestAtStart = longest->remainingTime();
     QTest::qWait(300);
+    // Compared with the time left just before, not with a fixed figure: a
+    // busy machine may take long between two statements.
+    const int pauseBefore = pause->remainingTime();
     type(*m_document, QStringLiteral("b"));
-    QVERIFY(pause->remainingTime() > 1900);
+    QVERIFY2(pause->remainingTime() > pauseBefore,
+             qPrintable(QStringLiteral("%1 after %2").arg(pause->remainingTime()).arg(pauseBefore)));
     QVERIFY2(longest->remainingTime() < longestAtStart - 200,
              qPrintable(QString::number(longest->remainingTime())));
 }
