@@ -10,6 +10,7 @@
 #include "dialogs/ctabstrip.h"
 #include "dialogs/picturebox.h"
 #include "dialogs/picturesurface.h"
+#include "dialogs/tabbeddialog.h"
 #include "objecteditor/clickablelabel.h"
 #include "objecteditor/objecteditortexts.h"
 #include "objecteditor/objectmarkup.h"
@@ -52,7 +53,6 @@ constexpr int RuleBarLeft = 230;
 // The unshaded rule: light grey with a border.
 const QColor RuleGrey(0xC0, 0xC0, 0xC0);
 
-
 void place(QWidget* widget, int left, int top, QSize size) {
     widget->setGeometry(Twips::toPixels(QRect(QPoint(left, top), size)));
 }
@@ -91,20 +91,7 @@ frmStyle::frmStyle(const AppServices& services, QPlainTextEdit* target, QWidget*
     , m_model(this) {
     setObjectName(QStringLiteral("frmStyle"));
     setWindowTitle(QStringLiteral("ｵﾌﾞｼﾞｪｸﾄｴﾃﾞｨﾀ"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
-    setFixedSize(Twips::toPixelsX(Design::Dialog.width()),
-                 Twips::toPixelsY(Design::Dialog.height()));
-
-    m_picTab = new PictureBox(this);
-    m_picTab->setObjectName(QStringLiteral("picTab"));
-    m_picTab->setFocusPolicy(Qt::StrongFocus);
-    m_picTab->setGeometry(Twips::toPixels(Design::PicTab));
-    for (int i = 0; i < ObjectPageCount; ++i) {
-        m_picTabSheet[i] = new PictureBox(this);
-        m_picTabSheet[i]->setObjectName(indexed(QStringLiteral("picTabSheet"), i));
-    }
+    m_picTab = SetUpTabbedDialog(this, Design::Dialog, Design::PicTab, m_picTabSheet);
 
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

@@ -6,6 +6,7 @@
 #include "dialogs/ccommondlg.h"
 #include "dialogs/ctabstrip.h"
 #include "dialogs/picturebox.h"
+#include "dialogs/tabbeddialog.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -110,20 +111,7 @@ frmPrep::frmPrep(const AppServices& services, const EditorFont& font, QWidget* p
     , m_sample(font) {
     setObjectName(QStringLiteral("frmPrep"));
     setWindowTitle(QStringLiteral("環境設定"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
-    setFixedSize(Twips::toPixelsX(Design::Dialog.width()),
-                 Twips::toPixelsY(Design::Dialog.height()));
-
-    m_picTab = new PictureBox(this);
-    m_picTab->setObjectName(QStringLiteral("picTab"));
-    m_picTab->setFocusPolicy(Qt::StrongFocus);
-    m_picTab->setGeometry(Twips::toPixels(Design::PicTab));
-    for (int i = 0; i < int(m_picTabSheet.size()); ++i) {
-        m_picTabSheet[i] = new PictureBox(this);
-        m_picTabSheet[i]->setObjectName(QStringLiteral("picTabSheet") + QString::number(i));
-    }
+    m_picTab = SetUpTabbedDialog(this, Design::Dialog, Design::PicTab, m_picTabSheet);
     buildBrowserPage();
     buildUserPage();
     buildFontPage();
