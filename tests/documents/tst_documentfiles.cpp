@@ -1,5 +1,6 @@
 #include "documents/frmnotepad.h"
 #include "shell/frmmdi.h"
+#include "testfiles.h"
 #include "testservices.h"
 
 #include <QDir>
@@ -9,25 +10,6 @@
 #include <QtTest>
 
 using Answer = MessageBoxes::Answer;
-
-namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QString fixture(const char* name) {
-    return QStringLiteral(VELMORA_TEST_DATA "/") + QString::fromLatin1(name);
-}
-
-} // namespace
 
 class tst_DocumentFiles : public QObject {
     Q_OBJECT

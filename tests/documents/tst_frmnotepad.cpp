@@ -5,6 +5,7 @@
 #include "highlight/viewoptions.h"
 #include "markup/usertags.h"
 #include "recovery/recoverystore.h"
+#include "testfiles.h"
 #include "testservices.h"
 
 #include <QClipboard>
@@ -18,11 +19,6 @@
 using Answer = MessageBoxes::Answer;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A document window on its own, with what the program would share with it.
 struct LoneDocument {

@@ -1,4 +1,5 @@
 #include "documents/pagefiles.h"
+#include "testfiles.h"
 #include "testservices.h"
 
 #include <QDir>
@@ -10,25 +11,6 @@
 #include <unistd.h>
 
 using Answer = MessageBoxes::Answer;
-
-namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QString fixture(const char* name) {
-    return QStringLiteral(VELMORA_TEST_DATA "/") + QString::fromLatin1(name);
-}
-
-} // namespace
 
 // Reading and writing pages, byte for byte, with no window.
 class tst_PageFiles : public QObject {
