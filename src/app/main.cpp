@@ -1,39 +1,20 @@
-#include "common/programtexts.h"
 #include "common/qtseams.h"
 #include "common/settingsstore.h"
 #include "dialogs/qtcommondialogbackend.h"
 #include "instance/commandline.h"
 #include "instance/handover.h"
 #include "instance/instanceserver.h"
+#include "shell/applicationsetup.h"
 #include "shell/frmmdi.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
-#include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QProcessEnvironment>
-#include <QTranslator>
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-// The standard dialogs and message-box buttons in Japanese.
-void loadQtTranslations(QApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-}
-
-// The stored default faces, shown in the gothic faces this system has.
-void substituteJapaneseFonts() {
-    QFont::insertSubstitution(ProportionalGothicFace, QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(GothicFace, QStringLiteral("IPAGothic"));
-}
 
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
@@ -81,15 +62,6 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(ProgramTitle);
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                            .arg(VELMORA_VERSION_MAJOR)
-                                            .arg(VELMORA_VERSION_MINOR)
-                                            .arg(VELMORA_VERSION_PATCH));
-    QApplication::setDesktopFileName(QStringLiteral("velmora"));
-    QIcon icon(QStringLiteral(":/velmora.png"));
-    icon.addFile(QStringLiteral(":/velmora-256.png"));
-    QApplication::setWindowIcon(icon);
 
     InstanceServer server(&app);
     // Another start may have come up since the first try; then it takes the
@@ -98,8 +70,7 @@ int main(int argc, char* argv[]) {
         handOverFiles(socketPath, commandLine.files) == HandOverResult::Delivered)
         return 0;
 
-    loadQtTranslations(app);
-    substituteJapaneseFonts();
+    prepareApplication(app);
 
     QtMessageBoxes messages;
     QtCommonDialogBackend dialogs;

@@ -3,18 +3,20 @@
 #include <QObject>
 #include <QStringList>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // The running program's end of the hand-over (see handover.h): listens on
 // the per-user, per-display socket and reports the files a second start
 // sends. It reads at most HandOver::MaxMessageBytes per connection, drops a
 // connection that sends nonsense or stalls, and passes on only existing
-// absolute paths.
+// absolute paths. Only this user's processes can connect: the socket file
+// is the user's alone and every peer's user id is checked.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
     explicit InstanceServer(QObject* parent = nullptr);
+    // Stops listening and removes the socket file.
+    ~InstanceServer() override;
 
     // Listens at `socketPath`. A socket file that nobody answers on (left
     // behind by a program that crashed) is removed and taken over. False when
@@ -30,10 +32,11 @@ Q_SIGNALS:
     void filesReceived(const QStringList& paths);
 
 private:
-    void acceptConnection();
-    void read(QLocalSocket* socket);
+    void acceptConnections();
 
-    QLocalServer* m_server = nullptr;
+    int m_listener = -1;
+    QString m_socketPath;
+    QSocketNotifier* m_notifier = nullptr;
 };
 
 enum class HandOverResult {
@@ -44,7 +47,7 @@ enum class HandOverResult {
 
 // The second start's end: sends `paths` (absolute) to the program listening
 // at `socketPath` and waits for its answer, never longer than `timeoutMs` for
-// each of connecting, writing and the answer. A socket owned by another user
-// is never written to.
+// each of connecting, writing and the answer. A socket owned by another user,
+// or a peer running as another user, is never written to.
 HandOverResult handOverFiles(const QString& socketPath, const QStringList& paths,
                              int timeoutMs = 2000);

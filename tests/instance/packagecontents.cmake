@@ -40,7 +40,7 @@ if(NOT executable)
 endif()
 
 execute_process(COMMAND ${DPKG_DEB} -f "${package}" Depends OUTPUT_VARIABLE depends)
-foreach(dependency libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 qt6-qpa-plugins
+foreach(dependency libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins
                    qt6-translations-l10n fonts-ipafont-gothic)
     string(REGEX MATCH "(^|, )${dependency}( \\(|,|\n|$)" found "${depends}")
     if(NOT found)

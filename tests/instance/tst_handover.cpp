@@ -12,7 +12,9 @@
 #include <QtEndian>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void takesOverSocketNobodyAnswers();
     void leavesLivingProgramAlone();
     void nobodyListening();
+    void ignoresOtherUsers();
 };
 
 void tst_HandOver::decode_data() {
@@ -254,6 +257,42 @@ void tst_HandOver::nobodyListening() {
     QTemporaryDir folder;
     QCOMPARE(handOverFiles(folder.filePath(QStringLiteral("none")), {QStringLiteral("/a")}),
              HandOverResult::NoProgram);
+}
+
+void tst_HandOver::ignoresOtherUsers() {
+    if (::getuid() != 0)
+        QSKIP("needs root to connect as another user");
+    QTemporaryDir folder;
+    const QString socketPath = folder.filePath(QStringLiteral("socket"));
+    InstanceServer server;
+    QVERIFY(server.listen(socketPath));
+    QSignalSpy received(&server, &InstanceServer::filesReceived);
+    // Past the file's mode, as a careless or hostile set-up might leave it.
+    QVERIFY(::chmod(folder.path().toLocal8Bit().constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(socketPath).constData(), 0666) == 0);
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path);
+    const QByteArray message = HandOver::encode({QStringLiteral("/etc/passwd")});
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only system calls between fork and exit: 0 = refused, 1 = answered.
+        if (::setuid(65534) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(3);
+        ::send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL);
+        char answer = 0;
+        ::_exit(::recv(fd, &answer, 1, 0) == 1 ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0)
+        QTest::qWait(10);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(received.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_HandOver)
