@@ -1,5 +1,6 @@
 // The reference: a bare Qt main window with an MDI area holding one plain
-// text editor, shown and closed the same way as startup_velmora.
+// text editor, shown the same way as startup_velmora; the process ends the
+// moment the window is on screen.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -8,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWindow>
+
+#include <unistd.h>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -24,7 +27,7 @@ int main(int argc, char* argv[]) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         if (window.windowHandle() && window.windowHandle()->isExposed())
-            QApplication::quit();
+            ::_exit(0);
     });
     poll.start(0);
     return QApplication::exec();

@@ -1,31 +1,48 @@
-// Starts Velmora's main window as the program does and exits as soon as it
-// is shown on screen: the time from process start to a usable window.
+// Starts Velmora as the program does (application set-up, the single-instance
+// server, recovery, the main window with its first document) and ends the
+// process the moment the window is shown on screen: the time from process
+// start to a usable window. The window is given the bare program's size
+// through its stored placement, so both draw the same area.
 #include "common/qtseams.h"
-#include "dialogs/qtcommondialogbackend.h"
-#include "shell/frmmdi.h"
 #include "common/settingsstore.h"
+#include "dialogs/qtcommondialogbackend.h"
+#include "instance/instanceserver.h"
+#include "shell/applicationsetup.h"
+#include "shell/frmmdi.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
+#include <unistd.h>
+
 int main(int argc, char* argv[]) {
+    // Recovery copies and the settings of this run only.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     QApplication app(argc, argv);
-    QTemporaryDir config;
+    InstanceServer server(&app);
+    server.listen(data.filePath(QStringLiteral("velmora.socket")));
+    prepareApplication(app);
+
     QtMessageBoxes messages;
     QtCommonDialogBackend dialogs;
     QtLauncher launcher;
     SystemClock clock;
-    SettingsStore settings(config.filePath(QStringLiteral("KORVA/Velmora.ini")));
+    SettingsStore settings(data.filePath(QStringLiteral("KORVA/Velmora.ini")));
+    // 800 x 600 pixels of client area at 15 twips a pixel.
+    settings.WritePlacement(QStringLiteral("MainForm"), {"1500", "1500", "9000", "12000"});
     const AppServices services{messages, dialogs, launcher, clock, settings};
 
     frmMDI window(services);
+    window.watchTerminationSignals();
     window.Load();
+    window.offerRecovery();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         if (window.windowHandle() && window.windowHandle()->isExposed())
-            QApplication::quit();
+            ::_exit(0);
     });
     poll.start(0);
     return QApplication::exec();
