@@ -1,16 +1,17 @@
 // A test driver, not part of the program: tst_recoveryprocess starts it as a
 // real process to kill it and start it again. It runs the program's own
-// start-up on the real main window (termination signals watched, files
-// opened, recovery offered, event loop), but with scripted message boxes, so
-// that a process test can answer the recovery question that the real program
-// asks in a QMessageBox.
+// start-up on the real main window (application set up, termination signals
+// watched, files opened, recovery offered, event loop), but with scripted
+// message boxes, so that a process test can answer the recovery question
+// that the real program asks in a QMessageBox.
 //
 // Usage: recoverydriver [FILE...] [STEP...]
 // Later batches come on stdin, one JSON array of steps per line.
 // Steps, run in order once the event loop runs:
 //   --answer yes|no|ok|cancel   queue an answer for the next message box;
 //            wait               or show it as the program's real message box,
-//                               which nobody answers (a signal may come then)
+//                               which nobody answers (a signal may come then);
+//                               on the command line queued before start-up
 //   --new                       a new document
 //   --type N TEXT               type TEXT as key events at the end of the
 //                               N-th open document (from 1)
@@ -21,6 +22,7 @@
 // open document and the line "ready".
 #include "common/qtseams.h"
 #include "documents/frmnotepad.h"
+#include "shell/applicationsetup.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"
 
@@ -167,6 +169,8 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Set up as the program sets itself up: name, translations, faces.
+    prepareApplication(app);
     QStringList files;
     QStringList steps;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) {
