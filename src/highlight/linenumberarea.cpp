@@ -58,6 +58,9 @@ LineNumberArea::LineNumberArea(QPlainTextEdit* editor, GutterHost& host)
         }
     });
     editor->installEventFilter(this);
+    // Placed from the start: a widget shown without a size of its own would
+    // be sized from its hint, which measures fonts too early.
+    placeOnEditor();
     updateWidth();
 }
 
@@ -67,9 +70,17 @@ int LineNumberArea::widthHint() const {
     int digits = 1;
     for (int count = m_editor->blockCount(); count >= 10; count /= 10)
         ++digits;
-    const int digit = std::max(widestDigit(QFontMetrics(m_editor->font())),
-                               widestDigit(QFontMetrics(boldOf(m_editor->font()))));
-    return 2 * Padding + digit * std::max(digits, MinimumDigits);
+    return 2 * Padding + digitWidth() * std::max(digits, MinimumDigits);
+}
+
+int LineNumberArea::digitWidth() const {
+    const QFont font = m_editor->font();
+    if (m_digitWidth == 0 || font != m_measuredFont) {
+        m_measuredFont = font;
+        m_digitWidth =
+            std::max(widestDigit(QFontMetrics(font)), widestDigit(QFontMetrics(boldOf(font))));
+    }
+    return m_digitWidth;
 }
 
 QSize LineNumberArea::sizeHint() const {
@@ -83,6 +94,10 @@ void LineNumberArea::setVisible(bool visible) {
 }
 
 void LineNumberArea::updateWidth() {
+    // Measuring loads the text box's fonts, bold too. A text box not shown
+    // may still change its font, so its room is made when it is shown.
+    if (!m_editor || !m_editor->isVisible())
+        return;
     const int margin = m_shown ? widthHint() : 0;
     if (margin != m_margin) {
         m_margin = margin;
@@ -103,6 +118,9 @@ bool LineNumberArea::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::Resize:
             placeOnEditor();
+            break;
+        case QEvent::Show:
+            updateWidth();
             break;
         case QEvent::FontChange:
             updateWidth();

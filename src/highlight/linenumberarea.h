@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -51,10 +52,15 @@ protected:
 private:
     void updateWidth();
     void placeOnEditor();
+    // The widest digit of the text box's font, normal or bold; measured
+    // again only when the font changes.
+    int digitWidth() const;
 
     QPointer<QPlainTextEdit> m_editor;
     GutterHost& m_host;
     bool m_shown = true;
     int m_margin = -1;
     int m_caretLine = 0;
+    mutable QFont m_measuredFont;
+    mutable int m_digitWidth = 0;
 };
