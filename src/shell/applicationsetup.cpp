@@ -34,8 +34,11 @@ void prepareApplication(QApplication& app) {
                                             .arg(VELMORA_VERSION_MINOR)
                                             .arg(VELMORA_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
-    QIcon icon(QStringLiteral(":/velmora.png"));
-    icon.addFile(QStringLiteral(":/velmora-256.png"));
+    // The sizes a window manager draws for a window; desktops find the
+    // larger ones through the desktop entry's installed icon.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/velmora-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     loadQtTranslations(app);
     substituteJapaneseFonts();
