@@ -6,7 +6,8 @@
 // that the real program asks in a QMessageBox.
 //
 // Usage: recoverydriver [FILE...] [STEP...]
-// Later batches come on stdin, one JSON array of steps per line.
+// Later batches come on stdin, one JSON array of steps per line; the end of
+// stdin ends the driver.
 // Steps, run in order once the event loop runs:
 //   --answer yes|no|ok|cancel   queue an answer for the next message box;
 //            wait               or show it as the program's real message box,
@@ -209,7 +210,10 @@ int main(int argc, char* argv[]) {
         char buffer[4096];
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (got <= 0) {
+            // The test that started this driver is gone (it may have been
+            // killed itself): nobody is left to end the driver.
             input->setEnabled(false);
+            QCoreApplication::exit(0);
             return;
         }
         pending.append(buffer, got);
