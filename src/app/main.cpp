@@ -94,5 +94,7 @@ int main(int argc, char* argv[]) {
     window.watchTerminationSignals();
     window.Load(commandLine.files);
     window.offerRecovery();
+    if (const std::optional<int> status = window.terminationStatus())
+        return *status;
     return QApplication::exec();
 }

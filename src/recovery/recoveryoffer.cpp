@@ -46,9 +46,11 @@ void OfferRecovery(RecoveryStore& store, MessageBoxes& messages, QWidget* parent
                     reopened.append(orphan);
             }
             store.removeOrphans(reopened);
-        } else {
+        } else if (answer == MessageBoxes::Answer::No) {
             store.removeOrphans(readable);
         }
+        // No answer at all (the program is ending under the question) keeps
+        // the copies for the next start.
     }
     if (!unreadable.isEmpty()) {
         messages.show(parent, UnreadableRecoveryMessage(unreadable), ProgramTitle,

@@ -22,7 +22,8 @@ QString UnreadableRecoveryMessage(const QStringList& filePaths);
 // はい, openDocument is called for each copy in turn and must open it as a
 // modified document with its caption, path and format and return that
 // document's keeper; the keeper writes the document's new copy at once and
-// the old file is removed only then. On いいえ the copies are removed. Files
+// the old file is removed only then. On いいえ the copies are removed; a box
+// closed without either answer keeps them for the next start. Files
 // that could not be read are named in one message and left in place.
 //
 // Wiring in the main window, after the first document is shown:

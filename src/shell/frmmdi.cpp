@@ -490,6 +490,8 @@ void frmMDI::openFiles(const QStringList& paths) {
 }
 
 void frmMDI::offerRecovery() {
+    if (m_terminationStatus)
+        return;
     frmNotePad* first = document(1);
     const bool firstUntouched = first && first->isUntitled() && !first->isModified();
     int restored = 0;
@@ -513,7 +515,8 @@ void frmMDI::watchTerminationSignals() {
         // No prompts and no clearing of the store: the copies stay for the
         // next start.
         m_exiting = true;
-        QCoreApplication::exit(128 + signal);
+        m_terminationStatus = 128 + signal;
+        QCoreApplication::exit(*m_terminationStatus);
     });
 }
 

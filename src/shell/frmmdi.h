@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class ClockTicker;
 class FindDialogs;
@@ -56,12 +57,19 @@ public:
     void openFiles(const QStringList& paths);
     // Offers the recovery copies that an earlier run left behind when it
     // ended without closing; restored documents take the place of an
-    // untouched "無題:1".
+    // untouched "無題:1". Asks nothing once the program is ending.
     void offerRecovery();
     // SIGTERM, SIGHUP and SIGINT write every modified document's recovery
     // copy and end the program. Once per program: the handlers are
     // process-wide.
     void watchTerminationSignals();
+    // The exit status once a termination signal has come. A signal that
+    // comes before the program's main loop runs (while start-up shows a
+    // message) only closes that message, so the program returns this status
+    // instead of entering its loop:
+    //     if (const auto status = window.terminationStatus()) return *status;
+    //     return QApplication::exec();
+    std::optional<int> terminationStatus() const { return m_terminationStatus; }
 
     DocumentTable& documents() { return m_documents; }
     RecentFiles& recentFiles() { return m_recentFiles; }
@@ -168,5 +176,6 @@ private:
     QLabel* m_caretStatus = nullptr;
     bool m_toolbarRowsHidden = false;
     bool m_exiting = false;
+    std::optional<int> m_terminationStatus;
     bool m_closing = false;
 };

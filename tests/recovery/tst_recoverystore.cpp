@@ -190,6 +190,9 @@ void tst_RecoveryStore::offer_data() {
         << two << false << MessageBoxes::Answer::Yes << two << QStringList();
     QTest::newRow("no removes them")
         << two << false << MessageBoxes::Answer::No << QStringList() << QStringList();
+    // The box closed under the question as the program ends.
+    QTest::newRow("no answer keeps them")
+        << two << false << MessageBoxes::Answer::Cancel << QStringList() << two;
     QTest::newRow("unreadable file stays, yes") << two << true << MessageBoxes::Answer::Yes << two
                                                 << QStringList{QStringLiteral("<unreadable>")};
     QTest::newRow("unreadable file stays, no")

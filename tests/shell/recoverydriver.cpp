@@ -200,6 +200,8 @@ int main(int argc, char* argv[]) {
     window.watchTerminationSignals();
     window.Load(files);
     window.offerRecovery();
+    if (const std::optional<int> status = window.terminationStatus())
+        return *status;
 
     Driver driver(messages, window);
     QTimer::singleShot(0, &window, [&driver, steps] { driver.run(steps); });

@@ -75,6 +75,19 @@ public:
         return false;
     }
 
+    // The text of the next message box shown, which may still be open.
+    bool readMessage(QString& text) {
+        QByteArray line;
+        while (nextLine(line)) {
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            if (object.contains(QLatin1String("message"))) {
+                text = object.value(QLatin1String("message")).toString();
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Runs further steps in the driver and reads their batch.
     bool send(const QStringList& steps, Batch& batch) {
         const QByteArray line =
@@ -167,6 +180,7 @@ private Q_SLOTS:
     void terminationSignalWritesTheCopies();
     void aSavedDocumentHasNoCopy();
     void twoRunningProgramsKeepTheirOwnCopies();
+    void aSignalWhileTheQuestionIsOpenKeepsTheCopies();
 };
 
 void tst_RecoveryProcess::documentsComeBackAfterAKill_data() {
@@ -301,6 +315,30 @@ void tst_RecoveryProcess::twoRunningProgramsKeepTheirOwnCopies() {
     QCOMPARE(batch.captions, QStringList{"無題:1"});
     QCOMPARE(batch.modified, QList<bool>{true});
     QVERIFY2(batch.texts[0].endsWith(QStringLiteral("\nmine")), qPrintable(batch.texts[0]));
+}
+
+void tst_RecoveryProcess::aSignalWhileTheQuestionIsOpenKeepsTheCopies() {
+    Case c;
+    Batch batch;
+    Driver* killed =
+        c.start({QStringLiteral("--type"), QStringLiteral("1"), QStringLiteral("mine")});
+    QVERIFY(killed && killed->read(batch));
+    QTRY_COMPARE_WITH_TIMEOUT(c.copies().size(), 1, CopyTimeoutMs);
+    QVERIFY(killed->signalAndWait(SIGKILL));
+
+    // The question is on screen and nobody answers it when the session ends.
+    Driver* asking = c.start({QStringLiteral("--answer"), QStringLiteral("wait")});
+    QString question;
+    QVERIFY(asking && asking->readMessage(question));
+    QCOMPARE(question, recoveryQuestion(1));
+    QVERIFY(asking->signalAndWait(SIGTERM));
+    QCOMPARE(asking->process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(asking->process().exitCode(), 128 + SIGTERM);
+
+    // No answer is no "いいえ": the copy is offered again.
+    Driver* next = c.start({QStringLiteral("--answer"), QStringLiteral("no")});
+    QVERIFY(next && next->read(batch));
+    QCOMPARE(batch.messages, QStringList{recoveryQuestion(1)});
 }
 
 QTEST_GUILESS_MAIN(tst_RecoveryProcess)
