@@ -52,16 +52,21 @@ QString RecoveryStore::defaultBaseFolder() {
 }
 
 RecoveryStore::RecoveryStore(const QString& base)
-    : m_base(base) {
-    if (!makePrivateFolder(m_base))
-        return;
+    : m_base(base)
+    , m_session(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    m_valid = makePrivateFolder(m_base);
+}
+
+bool RecoveryStore::beginSession() {
+    if (m_lock)
+        return true;
     // The lock first, the folder second: a folder without its lock is taken
     // for an orphan, so it must never exist before the lock does.
-    m_session = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_lock = tryLock(m_base + u'/' + m_session + LockSuffix);
-    if (!m_lock)
-        return;
-    m_valid = makePrivateFolder(sessionFolder());
+    if (m_lock && makePrivateFolder(sessionFolder()))
+        return true;
+    m_lock.reset();
+    return false;
 }
 
 RecoveryStore::~RecoveryStore() = default;
@@ -78,12 +83,12 @@ QString RecoveryStore::newId() {
     QString id;
     do
         id = QString::number(m_nextId++);
-    while (m_valid && QFile::exists(copyPath(id)));
+    while (m_lock && QFile::exists(copyPath(id)));
     return id;
 }
 
 bool RecoveryStore::write(const QString& id, const RecoveryCopy& copy) {
-    if (!m_valid)
+    if (!m_valid || !beginSession())
         return false;
     const QByteArray bytes = SerializeRecoveryCopy(copy);
 #ifdef Q_OS_UNIX
@@ -113,7 +118,7 @@ bool RecoveryStore::write(const QString& id, const RecoveryCopy& copy) {
 }
 
 void RecoveryStore::remove(const QString& id) {
-    if (m_valid)
+    if (m_lock)
         QFile::remove(copyPath(id));
 }
 
@@ -122,7 +127,8 @@ void RecoveryStore::clear() {
         return;
     m_valid = false;
     // With the copies go QSaveFile's unfinished temporary files, if any.
-    QDir(sessionFolder()).removeRecursively();
+    if (m_lock)
+        QDir(sessionFolder()).removeRecursively();
     m_lock.reset();
     releaseOrphans();
 }

@@ -19,8 +19,10 @@
 // no running program: its copies are orphans, offered at the next start.
 // Folders are made with mode 0700, copies with 0600.
 //
-// The program makes one store at start-up and keeps it for the whole run. On
-// a normal exit it calls clear(); a store destroyed without clear() (a signal,
+// The program makes one store at start-up and keeps it for the whole run; its
+// session (lock and folder) begins with the first copy written, so a start
+// that never writes one touches nothing on disk but the base folder. On a
+// normal exit it calls clear(); a store destroyed without clear() (a signal,
 // an abort) leaves its copies for the next start.
 class RecoveryStore {
 public:
@@ -34,8 +36,8 @@ public:
     // The user's own folder: <generic data folder>/velmora/recovery.
     static QString defaultBaseFolder();
 
-    // Starts this program's session under base (made when missing). Check
-    // isValid(): without a folder of its own the store writes nothing.
+    // A store for this program's session under base (made when missing).
+    // Check isValid(): without the base folder the store writes nothing.
     explicit RecoveryStore(const QString& base = defaultBaseFolder());
     ~RecoveryStore();
     RecoveryStore(const RecoveryStore&) = delete;
@@ -73,6 +75,8 @@ public:
 
 private:
     QString copyPath(const QString& id) const;
+    // Takes this session's lock and makes its folder, once.
+    bool beginSession();
 
     struct TakenSession {
         QString folder;

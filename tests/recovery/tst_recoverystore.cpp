@@ -72,6 +72,8 @@ void tst_RecoveryStore::privateModes() {
     const mode_t oldMask = ::umask(0);
     RecoveryStore store(m_base);
     QVERIFY(store.isValid());
+    // Nothing of the session on disk before its first copy.
+    QCOMPARE(QDir(m_base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(store.write(store.newId(), copyWithText(QStringLiteral("secret"))));
     ::umask(oldMask);
 
