@@ -177,9 +177,11 @@ private:
         }
         const char accepted = HandOver::Accepted;
         ::send(m_socket.get(), &accepted, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        // Opening may show message boxes; the second start has its answer
+        // first, and this connection is done before they show.
+        const Delivery deliver = m_deliver;
         end();
-        // Opening may show message boxes; the second start has its answer first.
-        m_deliver(HandOver::existingAbsolutePaths(paths));
+        deliver(HandOver::existingAbsolutePaths(paths));
     }
 
     void end() {
