@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n
     fonts-ipafont-gothic fonts-dejavu-core
     libgl-dev
-    desktop-file-utils dpkg-dev
+    desktop-file-utils dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do
