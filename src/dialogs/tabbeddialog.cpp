@@ -1,6 +1,7 @@
 #include "dialogs/tabbeddialog.h"
 
 #include "common/twips.h"
+#include "dialogs/ctabstrip.h"
 #include "dialogs/picturebox.h"
 
 #include <QDialog>
@@ -21,4 +22,21 @@ PictureBox* SetUpTabbedDialog(QDialog* dialog, const QSize& sizeTwips, const QRe
         sheets[i]->setObjectName(QStringLiteral("picTabSheet") + QString::number(i));
     }
     return picTab;
+}
+
+void RouteTabStripEvents(PictureBox* picTab, QObject* context,
+                         const std::function<void()>& pageMayHaveChanged) {
+    QObject::connect(picTab, &PictureBox::gotFocus, context, [] { SharedTabStrip().GotFocus(); });
+    QObject::connect(picTab, &PictureBox::lostFocus, context, [] { SharedTabStrip().LostFocus(); });
+    QObject::connect(picTab, &PictureBox::keyDown, context,
+                     [pageMayHaveChanged](int key, Qt::KeyboardModifiers modifiers) {
+                         SharedTabStrip().KeyDown(key, modifiers);
+                         pageMayHaveChanged();
+                     });
+    QObject::connect(picTab, &PictureBox::mouseDown, context,
+                     [pageMayHaveChanged](Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                          QPointF position) {
+                         SharedTabStrip().MouseDown(button, modifiers, position.x(), position.y());
+                         pageMayHaveChanged();
+                     });
 }

@@ -107,17 +107,7 @@ frmStyle::frmStyle(const AppServices& services, QPlainTextEdit* target, QWidget*
     connect(&m_model, &ObjectEditorModel::tableSampleChanged, this, &frmStyle::DrawTableSample);
     connect(&m_model, &ObjectEditorModel::ruleBarChanged, this, &frmStyle::showRuleBar);
 
-    connect(m_picTab, &PictureBox::gotFocus, this, [] { SharedTabStrip().GotFocus(); });
-    connect(m_picTab, &PictureBox::lostFocus, this, [] { SharedTabStrip().LostFocus(); });
-    connect(m_picTab, &PictureBox::keyDown, this, [this](int key, Qt::KeyboardModifiers modifiers) {
-        SharedTabStrip().KeyDown(key, modifiers);
-        showSelectedPage();
-    });
-    connect(m_picTab, &PictureBox::mouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF position) {
-                SharedTabStrip().MouseDown(button, modifiers, position.x(), position.y());
-                showSelectedPage();
-            });
+    RouteTabStripEvents(m_picTab, this, [this] { showSelectedPage(); });
 
     InitControls();
     CenterOnScreen(this);

@@ -126,17 +126,7 @@ frmPrep::frmPrep(const AppServices& services, const EditorFont& font, QWidget* p
     connect(cmdOK, &QPushButton::clicked, this, &frmPrep::store);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    connect(m_picTab, &PictureBox::gotFocus, this, [] { SharedTabStrip().GotFocus(); });
-    connect(m_picTab, &PictureBox::lostFocus, this, [] { SharedTabStrip().LostFocus(); });
-    connect(m_picTab, &PictureBox::keyDown, this, [this](int key, Qt::KeyboardModifiers modifiers) {
-        SharedTabStrip().KeyDown(key, modifiers);
-        showSelectedPage();
-    });
-    connect(m_picTab, &PictureBox::mouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF position) {
-                SharedTabStrip().MouseDown(button, modifiers, position.x(), position.y());
-                showSelectedPage();
-            });
+    RouteTabStripEvents(m_picTab, this, [this] { showSelectedPage(); });
 
     setUpTabStrip();
 
