@@ -2,6 +2,7 @@
 // Japanese, a match on every line) against the same on a one-line page, in a
 // real text box through the find dialogs, and the bare replacing pass over
 // the text. find.sh turns the figures into ratios.
+#include "benchpage.h"
 #include "common/textboxedit.h"
 #include "editing/finddialogs.h"
 #include "editing/findnext.h"
@@ -12,29 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
-
-namespace {
-
-const QString Line = QStringLiteral("<P>日本語の本文です。ここにﾃｷｽﾄを書きます。</P>\n");
-
-// CP932 bytes of the text: two for every character but ASCII and half-width
-// katakana.
-int cp932Bytes(const QString& text) {
-    int bytes = 0;
-    for (QChar c : text)
-        bytes += c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 1 : 2;
-    return bytes;
-}
-
-QString page(int bytes) {
-    const int lineBytes = cp932Bytes(Line) + 1; // the file's CR LF
-    QString text;
-    for (int size = 0; size + lineBytes <= bytes; size += lineBytes)
-        text += Line;
-    return text;
-}
-
-} // namespace
 
 class FindBench : public QObject {
     Q_OBJECT
@@ -60,9 +38,9 @@ private:
 };
 
 void FindBench::initTestCase() {
-    texts[QStringLiteral("one-line")] = Line;
-    texts[QStringLiteral("65000")] = page(65000);
-    QVERIFY(cp932Bytes(texts[QStringLiteral("65000")]) > 60000);
+    texts[QStringLiteral("one-line")] = BenchPage::Line;
+    texts[QStringLiteral("65000")] = BenchPage::page(65000);
+    QVERIFY(BenchPage::cp932Bytes(texts[QStringLiteral("65000")]) > 60000);
 }
 
 void FindBench::pages() {

@@ -1,37 +1,17 @@
 // Writing the recovery copy of the largest page the editor opens (65000
 // bytes of CP932 Japanese) against the same for a one-line page: the whole
 // write a keeper does while the user types (text from the document, the
-// copy's bytes, QSaveFile into the private folder), and the bytes alone.
-// A bare QFile writing the same bytes is the reference. recovery.sh turns the figures into ratios;
-// the write must stay well under one frame (16 ms), since it runs on the thread that takes the
-// typing.
+// copy's bytes, an atomic write into the private folder), and the bytes
+// alone. A bare QFile writing the same bytes is the reference. recovery.sh
+// turns the figures into ratios; the write must stay well under one frame
+// (16 ms), since it runs on the thread that takes the typing.
+#include "benchpage.h"
 #include "recovery/recoverykeeper.h"
 #include "recovery/recoverystore.h"
 
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
-
-namespace {
-
-const QString Line = QStringLiteral("<P>日本語の本文です。ここにﾃｷｽﾄを書きます。</P>\n");
-
-int cp932Bytes(const QString& text) {
-    int bytes = 0;
-    for (QChar c : text)
-        bytes += c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 1 : 2;
-    return bytes;
-}
-
-QString page(int bytes) {
-    const int lineBytes = cp932Bytes(Line) + 1; // the file's CR LF
-    QString text;
-    for (int size = 0; size + lineBytes <= bytes; size += lineBytes)
-        text += Line;
-    return text;
-}
-
-} // namespace
 
 class RecoveryBench : public QObject {
     Q_OBJECT
@@ -50,8 +30,8 @@ private:
 
 void RecoveryBench::pages() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("one-line") << Line;
-    QTest::newRow("65000") << page(65000);
+    QTest::newRow("one-line") << BenchPage::Line;
+    QTest::newRow("65000") << BenchPage::page(65000);
 }
 
 void RecoveryBench::writeCopy() {
