@@ -1,16 +1,14 @@
 // The reference: a bare Qt main window with an MDI area holding one plain
 // text editor, shown the same way as startup_velmora; the process ends the
 // moment the window is on screen.
+#include "execuntilshown.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTimer>
-#include <QWindow>
-
-#include <unistd.h>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -24,11 +22,5 @@ int main(int argc, char* argv[]) {
     area->addSubWindow(editor)->show();
     window.resize(800, 600);
     window.show();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (window.windowHandle() && window.windowHandle()->isExposed())
-            ::_exit(0);
-    });
-    poll.start(0);
-    return QApplication::exec();
+    return execUntilShown(window);
 }

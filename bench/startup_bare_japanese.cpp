@@ -4,6 +4,8 @@
 // label in the fixed one, both mapped to the IPA faces. What Velmora costs
 // beyond this is its own; what this costs beyond the bare program is the
 // price of the Japanese faces.
+#include "execuntilshown.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -12,10 +14,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QTimer>
-#include <QWindow>
-
-#include <unistd.h>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -43,11 +41,5 @@ int main(int argc, char* argv[]) {
     window.statusBar()->addWidget(label);
     window.resize(800, 600);
     window.show();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (window.windowHandle() && window.windowHandle()->isExposed())
-            ::_exit(0);
-    });
-    poll.start(0);
-    return QApplication::exec();
+    return execUntilShown(window);
 }

@@ -10,12 +10,10 @@
 #include "shell/applicationsetup.h"
 #include "shell/frmmdi.h"
 
+#include "execuntilshown.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWindow>
-
-#include <unistd.h>
 
 int main(int argc, char* argv[]) {
     // Recovery copies and the settings of this run only.
@@ -39,11 +37,5 @@ int main(int argc, char* argv[]) {
     window.watchTerminationSignals();
     window.Load();
     window.offerRecovery();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (window.windowHandle() && window.windowHandle()->isExposed())
-            ::_exit(0);
-    });
-    poll.start(0);
-    return QApplication::exec();
+    return execUntilShown(window);
 }
