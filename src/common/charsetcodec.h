@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/iconvconverter.h"
-#include "common/textcodec.h"
+#include "common/textencoding.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/textcodec.h"
+#include "common/textencoding.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr char16_t RawByteBase = 0xDC00;
-
 // CR LF, LF alone and CR alone all become "\n". The style is that of the
 // first line end; mixed tells whether any other followed.
 QString toTextBoxLineEnds(const QString& text, LineEnd* style, bool* mixed) {
@@ -238,14 +236,6 @@ EncodedText EncodeText(const QString& text, const TextFormat& format) {
 
 QString WithFinalLineEnd(const QString& text) {
     return text.endsWith(u'\n') ? text : text + u'\n';
-}
-
-QChar RawByteCharacter(uchar byte) {
-    return QChar(char16_t(RawByteBase + byte));
-}
-
-bool IsRawByte(QChar character) {
-    return character.unicode() >= RawByteBase && character.unicode() <= RawByteBase + 0xFF;
 }
 
 QString EncodingName(TextEncoding encoding) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/textencoding.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -11,7 +13,6 @@ struct FileCodes;
 // How a document's file is written: its encoding, whether it begins with a
 // byte order mark, and its line ends. A document keeps this from the moment
 // it is opened and saves in the same form.
-enum class TextEncoding { Cp932, Utf8, EucJp, Iso2022Jp, Utf16Le, Utf16Be };
 enum class LineEnd { CrLf, Lf, Cr };
 
 struct TextFormat {
@@ -107,10 +108,3 @@ QString LineEndName(LineEnd lineEnd);
 // two spaces and the line ends, "混在" for those when the file mixed them:
 // "Shift_JIS  CRLF", "UTF-8 BOM  LF", "EUC-JP  混在".
 QString FormatLabel(const TextFormat& format, bool mixedLineEnds = false);
-
-// The placeholder that stands for a byte that does not decode, and the test
-// for one. Placeholders are lone low surrogates (U+DC00 to U+DCFF), which no
-// valid byte sequence of any of the encodings decodes to. Bytes below 0x80
-// get one only in UTF-16 and ISO-2022-JP, where they can be invalid.
-QChar RawByteCharacter(uchar byte);
-bool IsRawByte(QChar character);
