@@ -2,12 +2,12 @@
 
 #include "common/charsetdeclaration.h"
 #include "common/displaywidth.h"
+#include "common/editorfont.h"
 #include "common/menuaction.h"
 #include "common/messageboxes.h"
 #include "common/programtexts.h"
 #include "common/textboxedit.h"
 #include "documents/documenttextbox.h"
-#include "documents/editorfont.h"
 #include "documents/filedialogs.h"
 #include "documents/pagefiles.h"
 #include "documents/recentfiles.h"

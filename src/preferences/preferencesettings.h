@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/editorfont.h"
+#include "common/editorfont.h"
 
 #include <QColor>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "documents/editorfont.h"
+#include "common/editorfont.h"
 
 #include "common/leadingnumber.h"
 #include "common/settingsstore.h"
