@@ -5,6 +5,7 @@
 #include "dialogs/picturebox.h"
 
 #include <QDialog>
+#include <QPushButton>
 
 PictureBox* SetUpTabbedDialog(QDialog* dialog, const QSize& sizeTwips, const QRect& tabTwips,
                               std::span<PictureBox*> sheets) {
@@ -39,4 +40,16 @@ void RouteTabStripEvents(PictureBox* picTab, QObject* context,
                          SharedTabStrip().MouseDown(button, modifiers, position.x(), position.y());
                          pageMayHaveChanged();
                      });
+}
+
+QPushButton* AddOkAndCancel(QDialog* dialog, const QRect& okTwips, const QRect& cancelTwips) {
+    auto* cmdOK = new QPushButton(QStringLiteral("&OK"), dialog);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdOK->setGeometry(Twips::toPixels(okTwips));
+    auto* cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), dialog);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(Twips::toPixels(cancelTwips));
+    QObject::connect(cmdCancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return cmdOK;
 }

@@ -9,6 +9,7 @@
 class PictureBox;
 class QDialog;
 class QObject;
+class QPushButton;
 
 // What the tabbed dialogs share: a fixed-size modal dialog with a title and
 // a close box only, the tab strip's surface "picTab" at tabTwips and one page
@@ -22,3 +23,8 @@ PictureBox* SetUpTabbedDialog(QDialog* dialog, const QSize& sizeTwips, const QRe
 // of the tab now selected. context ends the connections.
 void RouteTabStripEvents(PictureBox* picTab, QObject* context,
                          const std::function<void()>& pageMayHaveChanged);
+
+// The tabbed dialogs' "&OK" (the default button, "cmdOK") and "ｷｬﾝｾﾙ"
+// ("cmdCancel", which rejects the dialog). Returns OK for the dialog to
+// connect.
+QPushButton* AddOkAndCancel(QDialog* dialog, const QRect& okTwips, const QRect& cancelTwips);

@@ -93,15 +93,8 @@ frmStyle::frmStyle(const AppServices& services, QPlainTextEdit* target, QWidget*
     setWindowTitle(QStringLiteral("ｵﾌﾞｼﾞｪｸﾄｴﾃﾞｨﾀ"));
     m_picTab = SetUpTabbedDialog(this, Design::Dialog, Design::PicTab, m_picTabSheet);
 
-    auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setGeometry(Twips::toPixels(Design::CmdOK));
-    auto* cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(Twips::toPixels(Design::CmdCancel));
+    QPushButton* cmdOK = AddOkAndCancel(this, Design::CmdOK, Design::CmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmStyle::insertMarkup);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(&m_model, &ObjectEditorModel::fieldChanged, this, &frmStyle::showField);
     connect(&m_model, &ObjectEditorModel::tableSampleChanged, this, &frmStyle::DrawTableSample);

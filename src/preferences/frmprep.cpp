@@ -116,15 +116,8 @@ frmPrep::frmPrep(const AppServices& services, const EditorFont& font, QWidget* p
     buildUserPage();
     buildFontPage();
 
-    auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setGeometry(Twips::toPixels(Design::CmdOK));
-    auto* cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(Twips::toPixels(Design::CmdCancel));
+    QPushButton* cmdOK = AddOkAndCancel(this, Design::CmdOK, Design::CmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmPrep::store);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     RouteTabStripEvents(m_picTab, this, [this] { showSelectedPage(); });
 
