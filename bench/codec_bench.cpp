@@ -1,7 +1,7 @@
 // Opening (finding the encoding and decoding) and saving the largest page the
 // editor opens, 65000 bytes of Japanese HTML, in every encoding it reads,
 // against the same page in CP932. codec.sh turns the figures into ratios.
-#include "common/textcodec.h"
+#include "encoding/textcodec.h"
 
 #include <QtTest>
 

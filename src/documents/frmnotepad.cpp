@@ -1,6 +1,5 @@
 #include "documents/frmnotepad.h"
 
-#include "common/charsetdeclaration.h"
 #include "common/displaywidth.h"
 #include "common/editorfont.h"
 #include "common/menuaction.h"
@@ -13,6 +12,7 @@
 #include "documents/recentfiles.h"
 #include "documents/skeleton.h"
 #include "editing/editmenu.h"
+#include "encoding/charsetdeclaration.h"
 #include "highlight/caretline.h"
 #include "highlight/textboxdecorations.h"
 #include "markup/markupmenus.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/appservices.h"
-#include "common/textcodec.h"
+#include "encoding/textcodec.h"
 
 #include <QByteArray>
 #include <QString>

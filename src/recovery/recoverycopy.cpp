@@ -1,6 +1,6 @@
 #include "recovery/recoverycopy.h"
 
-#include "common/charsetfilecodes.h"
+#include "encoding/charsetfilecodes.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -1,4 +1,4 @@
-#include "common/charsetfilecodes.h"
+#include "encoding/charsetfilecodes.h"
 #include "recovery/recoverycopy.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "common/charsetfilecodes.h"
+#include "encoding/charsetfilecodes.h"
 
-#include "common/charsetcodec.h"
+#include "encoding/charsetcodec.h"
 
 #include <QSet>
 

@@ -1,5 +1,5 @@
-#include "common/charsetdeclaration.h"
-#include "common/textcodec.h"
+#include "encoding/charsetdeclaration.h"
+#include "encoding/textcodec.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/iconvconverter.h"
-#include "common/textencoding.h"
+#include "encoding/textencoding.h"
 
 #include <QByteArray>
 #include <QString>

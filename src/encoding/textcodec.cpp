@@ -1,9 +1,9 @@
-#include "common/textcodec.h"
+#include "encoding/textcodec.h"
 
-#include "common/charsetcodec.h"
-#include "common/charsetdeclaration.h"
-#include "common/charsetdetection.h"
-#include "common/charsetfilecodes.h"
+#include "encoding/charsetcodec.h"
+#include "encoding/charsetdeclaration.h"
+#include "encoding/charsetdetection.h"
+#include "encoding/charsetfilecodes.h"
 
 #include <optional>
 #include <vector>

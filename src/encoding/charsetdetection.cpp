@@ -1,4 +1,4 @@
-#include "common/charsetdetection.h"
+#include "encoding/charsetdetection.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/charsetdeclaration.h"
+#include "encoding/charsetdeclaration.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "common/charsetcodec.h"
+#include "encoding/charsetcodec.h"
 
 #include <memory>
 #include <vector>

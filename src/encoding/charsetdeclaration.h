@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/textcodec.h"
+#include "encoding/textcodec.h"
 
 #include <QByteArrayView>
 #include <QString>
