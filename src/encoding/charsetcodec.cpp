@@ -1,6 +1,7 @@
 #include "encoding/charsetcodec.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +34,28 @@ const char* converterName(TextEncoding encoding) {
 
 // ISO-2022-JP-3 switches to JIS X 0213 with ESC $ ( followed by a letter.
 const QByteArray JisX0213Escape = QByteArrayLiteral("\x1B$(");
+
+constexpr char16_t Escape = 0x1B;
+
+// The wave dash family: characters that CP932 and EUC-JP write under the
+// codes Japanese Windows uses for them, which read back as the Windows forms
+// (U+301C as U+FF5E). Meant so; every other character must read back as
+// itself.
+bool isWaveDashPair(char16_t written, char16_t readBack) {
+    static constexpr std::pair<char16_t, char16_t> Pairs[] = {
+        {0x301C, 0xFF5E}, {0x2014, 0x2015}, {0x2016, 0x2225}, {0x2212, 0xFF0D},
+        {0x00A2, 0xFFE0}, {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2},
+    };
+    for (const auto& [from, to] : Pairs) {
+        if (written == from && readBack == to)
+            return true;
+    }
+    return false;
+}
+
+qsizetype characterLength(QStringView text, qsizetype i) {
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
 
 } // namespace
 
@@ -74,9 +97,32 @@ CharsetCodec::Decoding CharsetCodec::decode(QByteArrayView bytes) {
     return result;
 }
 
+// ISO-2022-JP: whether the ESC at i begins an escape the converter knows.
+// The converter lets an unknown one through as the character ESC.
+bool CharsetCodec::isKnownEscape(QByteArrayView bytes, qsizetype i) {
+    QString decoded;
+    m_converter.decode(bytes.sliced(i, std::min<qsizetype>(4, bytes.size() - i)), decoded);
+    return !decoded.startsWith(QChar(Escape));
+}
+
 void CharsetCodec::decodeFrom(QByteArrayView bytes, qsizetype position, Decoding& into) {
     while (position < bytes.size()) {
-        const qsizetype stop = m_converter.decode(bytes.sliced(position), into.text);
+        const qsizetype textStart = into.text.size();
+        qsizetype stop = m_converter.decode(bytes.sliced(position), into.text);
+        if (isStateful()) {
+            // The text before the first ESC that came through is the bytes
+            // before the first unknown escape; that ESC is a byte that does
+            // not decode.
+            if (const qsizetype escape = into.text.indexOf(QChar(Escape), textStart); escape >= 0) {
+                qsizetype at = bytes.indexOf(char(Escape), position);
+                while (at >= 0 && isKnownEscape(bytes, at))
+                    at = bytes.indexOf(char(Escape), at + 1);
+                if (at >= 0) {
+                    into.text.truncate(escape);
+                    stop = at - position;
+                }
+            }
+        }
         if (stop < 0)
             break;
         position += stop;
@@ -123,10 +169,54 @@ QByteArray CharsetCodec::jisX0208Form(QStringView character) {
            QByteArrayLiteral("\x1B(B");
 }
 
+qsizetype CharsetCodec::firstChangedCharacter(QStringView run, QByteArrayView form) {
+    // Unicode's own forms always read back.
+    if (m_encoding == TextEncoding::Utf8 || unitSize() == 2)
+        return -1;
+    QString back;
+    if (m_converter.decode(form, back) < 0 && back == run)
+        return -1;
+    // Each character reads back as one: follow both side by side, and ask
+    // about a character alone only where they differ.
+    const bool aligned = back.size() == run.size();
+    for (qsizetype i = 0; i < run.size();) {
+        const qsizetype length = characterLength(run, i);
+        if (aligned && run.sliced(i, length) == QStringView(back).sliced(i, length)) {
+            i += length;
+            continue;
+        }
+        QByteArray alone;
+        QString readBack;
+        m_converter.encode(run.sliced(i, length), alone);
+        if (m_converter.decode(alone, readBack) >= 0 ||
+            (readBack != run.sliced(i, length) &&
+             !(length == 1 && readBack.size() == 1 &&
+               isWaveDashPair(run[i].unicode(), readBack[0].unicode()))))
+            return i;
+        i += length;
+    }
+    return -1;
+}
+
 qsizetype CharsetCodec::encodeRun(QStringView run, QByteArray& appendTo,
                                   const EncodeOptions& options) {
+    if (isStateful()) {
+        if (const qsizetype escape = run.indexOf(QChar(Escape)); escape >= 0) {
+            const qsizetype stop = encodeRun(run.first(escape), appendTo, options);
+            return stop >= 0 ? stop : escape;
+        }
+    }
     for (qsizetype done = 0;;) {
+        const qsizetype start = appendTo.size();
         const qsizetype stop = convertRun(run.sliced(done), appendTo, options);
+        const QStringView converted = run.sliced(done, stop < 0 ? run.size() - done : stop);
+        if (const qsizetype changed =
+                firstChangedCharacter(converted, QByteArrayView(appendTo).sliced(start));
+            changed >= 0) {
+            appendTo.truncate(start);
+            convertRun(converted.first(changed), appendTo, options);
+            return done + changed;
+        }
         if (stop < 0)
             return -1;
         if (!isStateful())

@@ -34,7 +34,8 @@ public:
         qsizetype rawBytes = 0;
     };
     // The text of the bytes. A byte that does not decode becomes its
-    // placeholder (RawByteCharacter), in UTF-16 both bytes of a unit.
+    // placeholder (RawByteCharacter), in UTF-16 both bytes of a unit, in
+    // ISO-2022-JP the ESC of an escape that the converter does not know.
     Decoding decode(QByteArrayView bytes);
     // Goes on decoding from position, where a decoding that stopped at the
     // first byte that does not decode left off.
@@ -50,7 +51,11 @@ public:
         bool jisX0213 = true;
     };
     // Appends the form of the text; placeholders become their bytes. Returns
-    // the index of the first character that has no form, or -1.
+    // the index of the first character that has no form, or -1. A character
+    // whose form reads back as another one has no form either (CP932 and
+    // EUC-JP write the yen sign as the backslash's byte), but for the wave
+    // dash family that Japanese Windows writes under its own codes on
+    // purpose; in ISO-2022-JP neither has ESC, which would read as an escape.
     qsizetype encode(QStringView text, QByteArray& appendTo, const EncodeOptions& options);
     qsizetype encode(QStringView text, QByteArray& appendTo) { return encode(text, appendTo, {}); }
 
@@ -59,6 +64,10 @@ public:
 private:
     qsizetype encodeRun(QStringView run, QByteArray& appendTo, const EncodeOptions& options);
     qsizetype convertRun(QStringView run, QByteArray& appendTo, const EncodeOptions& options);
+    // The index of the first character of the run that its form reads back as
+    // another one (the wave dash family excepted), -1 when none does.
+    qsizetype firstChangedCharacter(QStringView run, QByteArrayView form);
+    bool isKnownEscape(QByteArrayView bytes, qsizetype i);
     // ISO-2022-JP: the character as a JIS X 0208 code in its escapes, when
     // EUC-JP gives it one of the standard rows; empty otherwise.
     static QByteArray jisX0208Form(QStringView character);

@@ -71,7 +71,7 @@ public:
         : m_view(view) {}
 
     CharsetDeclaration find() {
-        if (const Span name = xmlDeclarationName(); !name.isNull())
+        if (const Span name = xmlDeclarationName(); isName(name))
             return declaration(name);
         const qsizetype limit = std::min(size(), ScanLimit);
         qsizetype i = 0;
@@ -85,7 +85,7 @@ public:
                 i = end + 3;
             } else if (startsWith(i, "<meta") && (isBlank(at(i + 5)) || at(i + 5) == u'/')) {
                 i += 5;
-                if (const Span name = metaName(i); !name.isNull())
+                if (const Span name = metaName(i); isName(name))
                     return declaration(name);
             } else if (isLetter(at(i + 1)) || (at(i + 1) == u'/' && isLetter(at(i + 2)))) {
                 // Any other tag, skipped whole so that a ">" inside a quoted
@@ -112,6 +112,11 @@ private:
         Span name;
         Span value;
     };
+
+    // A charset attribute with an empty value, or none ("<meta charset>"),
+    // names nothing: a browser goes on to the next tag, and there is no name
+    // to rewrite.
+    static bool isName(Span span) { return !span.isNull() && span.end > span.begin; }
 
     qsizetype size() const { return m_view.size(); }
     char16_t at(qsizetype i) const { return i < size() ? char16_t(unit(i)) : char16_t(0); }

@@ -14,7 +14,8 @@
 //   <?xml version="1.0" encoding="UTF-8"?>
 // Like a browser, only a declaration that begins within the first 1024
 // characters (bytes) counts, comments are skipped, and a content attribute
-// counts only beside http-equiv="Content-Type".
+// counts only beside http-equiv="Content-Type". A charset with no value
+// ("<meta charset>", charset="") declares nothing, as in a browser.
 struct CharsetDeclaration {
     // Where the name stands (in the text or bytes searched) and how long it
     // is, so that it can be replaced; -1 when the page declares nothing.

@@ -1,7 +1,10 @@
 #include "encoding/charsetfilecodes.h"
 
 #include "encoding/charsetcodec.h"
+#include "encoding/textcodec.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QSet>
 
 namespace {
@@ -330,4 +333,72 @@ qsizetype EncodeWithFileCodes(CharsetCodec& codec, const FileCodes& codes, QStri
         start += lines[i].size() + 1;
     }
     return -1;
+}
+
+namespace {
+
+// The layout of stored codes is fixed, whatever Qt reads them.
+constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_4;
+
+} // namespace
+
+QByteArray serializeFileCodes(const std::shared_ptr<const FileCodes>& codes) {
+    QByteArray bytes;
+    if (!codes)
+        return bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(StreamVersion);
+    out << qint32(codes->encoding) << codes->jisX0213 << quint32(codes->lines.size());
+    for (const FileCodes::Line& line : codes->lines) {
+        out << line.text << line.bytes << quint32(line.codes.size());
+        for (const auto& [character, code] : line.codes)
+            out << quint32(character) << code;
+    }
+    out << quint32(codes->firstCodes.size());
+    for (auto it = codes->firstCodes.cbegin(); it != codes->firstCodes.cend(); ++it)
+        out << quint32(it.key()) << it.value();
+    return bytes;
+}
+
+std::optional<std::shared_ptr<const FileCodes>> parseFileCodes(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return std::shared_ptr<const FileCodes>();
+    auto codes = std::make_shared<FileCodes>();
+    QDataStream in(bytes);
+    in.setVersion(StreamVersion);
+    qint32 encoding = 0;
+    quint32 lineCount = 0;
+    in >> encoding >> codes->jisX0213 >> lineCount;
+    // Counts are checked against the bytes, so damaged ones reserve nothing.
+    if (in.status() != QDataStream::Ok || !TextEncodings().contains(TextEncoding(encoding)) ||
+        lineCount > quint32(bytes.size()))
+        return std::nullopt;
+    codes->encoding = TextEncoding(encoding);
+    for (quint32 l = 0; l < lineCount; ++l) {
+        FileCodes::Line line;
+        quint32 codeCount = 0;
+        in >> line.text >> line.bytes >> codeCount;
+        if (in.status() != QDataStream::Ok || codeCount > quint32(bytes.size()))
+            return std::nullopt;
+        for (quint32 c = 0; c < codeCount; ++c) {
+            quint32 character = 0;
+            QByteArray code;
+            in >> character >> code;
+            line.codes.append({char32_t(character), code});
+        }
+        addLine(*codes, std::move(line));
+    }
+    quint32 firstCount = 0;
+    in >> firstCount;
+    if (in.status() != QDataStream::Ok || firstCount > quint32(bytes.size()))
+        return std::nullopt;
+    for (quint32 f = 0; f < firstCount; ++f) {
+        quint32 character = 0;
+        QByteArray code;
+        in >> character >> code;
+        codes->firstCodes.insert(char32_t(character), code);
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return codes;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 struct FileCodes;
 
@@ -100,6 +101,14 @@ QString EncodingName(TextEncoding encoding);
 // Every encoding a page can be opened or saved in, in the order menus show
 // them.
 QList<TextEncoding> TextEncodings();
+
+// The codes a file chose (TextFormat::fileCodes) as bytes that this program
+// reads back in a later run, for copies of a document kept on disk; the
+// layout is fixed. Empty for none.
+QByteArray serializeFileCodes(const std::shared_ptr<const FileCodes>& codes);
+// The codes those bytes hold: null for empty bytes; nothing when they are
+// damaged.
+std::optional<std::shared_ptr<const FileCodes>> parseFileCodes(const QByteArray& bytes);
 
 // "CRLF", "LF" or "CR".
 QString LineEndName(LineEnd lineEnd);

@@ -75,7 +75,9 @@ Status decode(const QByteArray& received, QStringList& paths) {
         const qsizetype end = payload.indexOf('\0', start);
         if (end == start || result.size() == MaxFiles)
             return Status::Invalid;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A path may begin with U+FEFF; it is no byte order mark.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
         QString path = utf8(QByteArrayView(payload).sliced(start, end - start));
         if (utf8.hasError())
             return Status::Invalid;

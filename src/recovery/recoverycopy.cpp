@@ -1,9 +1,5 @@
 #include "recovery/recoverycopy.h"
 
-#include "encoding/charsetfilecodes.h"
-
-#include <QBuffer>
-#include <QDataStream>
 #include <QList>
 #include <QStringDecoder>
 
@@ -11,8 +7,6 @@ namespace {
 
 const QByteArray Magic = QByteArrayLiteral("VelmoraRecovery");
 constexpr int Version = 1;
-// The stream layout of the file's codes is fixed, whatever Qt reads them.
-constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_4;
 
 bool isLoneSurrogateAt(QStringView text, qsizetype i) {
     const QChar c = text[i];
@@ -43,8 +37,11 @@ QByteArray toExtendedUtf8(QStringView text) {
     return bytes;
 }
 
+// A U+FEFF that begins a piece is a character of the text, not a byte order
+// mark to drop.
 bool decodeStrictUtf8(QByteArrayView bytes, QString& appendTo) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     appendTo += decoder(bytes);
     return !decoder.hasError();
 }
@@ -76,22 +73,6 @@ std::optional<QString> decodeValue(const QByteArray& value) {
     return fromExtendedUtf8(QByteArray::fromPercentEncoding(value));
 }
 
-QByteArray serializeFileCodes(const FileCodes& codes) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(StreamVersion);
-    out << qint32(codes.encoding) << codes.jisX0213 << quint32(codes.lines.size());
-    for (const FileCodes::Line& line : codes.lines) {
-        out << line.text << line.bytes << quint32(line.codes.size());
-        for (const auto& [character, code] : line.codes)
-            out << quint32(character) << code;
-    }
-    out << quint32(codes.firstCodes.size());
-    for (auto it = codes.firstCodes.cbegin(); it != codes.firstCodes.cend(); ++it)
-        out << quint32(it.key()) << it.value();
-    return bytes;
-}
-
 std::optional<TextEncoding> encodingNamed(QByteArrayView name) {
     for (TextEncoding encoding : TextEncodings()) {
         if (EncodingName(encoding).toLatin1() == name)
@@ -108,50 +89,6 @@ std::optional<LineEnd> lineEndNamed(QByteArrayView name) {
     return std::nullopt;
 }
 
-std::shared_ptr<const FileCodes> parseFileCodes(const QByteArray& bytes, bool& ok) {
-    ok = false;
-    auto codes = std::make_shared<FileCodes>();
-    QDataStream in(bytes);
-    in.setVersion(StreamVersion);
-    qint32 encoding = 0;
-    quint32 lineCount = 0;
-    in >> encoding >> codes->jisX0213 >> lineCount;
-    const QList<TextEncoding> encodings = TextEncodings();
-    if (in.status() != QDataStream::Ok || !encodings.contains(TextEncoding(encoding)) ||
-        lineCount > quint32(bytes.size()))
-        return nullptr;
-    codes->encoding = TextEncoding(encoding);
-    for (quint32 l = 0; l < lineCount; ++l) {
-        FileCodes::Line line;
-        quint32 codeCount = 0;
-        in >> line.text >> line.bytes >> codeCount;
-        if (in.status() != QDataStream::Ok || codeCount > quint32(bytes.size()))
-            return nullptr;
-        for (quint32 c = 0; c < codeCount; ++c) {
-            quint32 character = 0;
-            QByteArray code;
-            in >> character >> code;
-            line.codes.append({char32_t(character), code});
-        }
-        codes->linesByText[line.text].append(qsizetype(codes->lines.size()));
-        codes->lines.push_back(std::move(line));
-    }
-    quint32 firstCount = 0;
-    in >> firstCount;
-    if (in.status() != QDataStream::Ok || firstCount > quint32(bytes.size()))
-        return nullptr;
-    for (quint32 f = 0; f < firstCount; ++f) {
-        quint32 character = 0;
-        QByteArray code;
-        in >> character >> code;
-        codes->firstCodes.insert(char32_t(character), code);
-    }
-    if (in.status() != QDataStream::Ok || !in.atEnd())
-        return nullptr;
-    ok = true;
-    return codes;
-}
-
 } // namespace
 
 QByteArray SerializeRecoveryCopy(const RecoveryCopy& copy) {
@@ -165,8 +102,7 @@ QByteArray SerializeRecoveryCopy(const RecoveryCopy& copy) {
     bytes += QByteArray("bom ") + (copy.format.bom ? '1' : '0') + '\n';
     bytes += "lineEnd " + LineEndName(copy.format.lineEnd).toLatin1() + '\n';
     bytes += "fileCodes ";
-    if (copy.format.fileCodes)
-        bytes += serializeFileCodes(*copy.format.fileCodes).toBase64();
+    bytes += serializeFileCodes(copy.format.fileCodes).toBase64();
     bytes += '\n';
     // The length tells a whole text from one cut short.
     bytes += "text " + QByteArray::number(text.size()) + '\n';
@@ -208,11 +144,10 @@ std::optional<RecoveryCopy> ParseRecoveryCopy(const QByteArray& bytes) {
     if (!values[6].isEmpty()) {
         const auto decoded =
             QByteArray::fromBase64Encoding(values[6], QByteArray::AbortOnBase64DecodingErrors);
-        bool ok = false;
-        if (decoded)
-            copy.format.fileCodes = parseFileCodes(*decoded, ok);
-        if (!ok)
+        const auto codes = decoded ? parseFileCodes(*decoded) : std::nullopt;
+        if (!codes || !*codes)
             return std::nullopt;
+        copy.format.fileCodes = *codes;
     }
 
     bool lengthOk = false;

@@ -1,4 +1,5 @@
 #include "encoding/charsetdeclaration.h"
+#include "encoding/charsetfilecodes.h"
 #include "encoding/textcodec.h"
 
 #include <QFile>
@@ -64,6 +65,9 @@ private Q_SLOTS:
     void unencodable();
     void finalLineEnd_data();
     void finalLineEnd();
+    void fileCodesStored();
+    void damagedFileCodes_data();
+    void damagedFileCodes();
 };
 
 void tst_TextCodec::fixtureRoundTrip_data() {
@@ -360,6 +364,13 @@ void tst_TextCodec::reopenInEncoding_data() {
         << QByteArray("\x42\x30", 2) << TextEncoding::Utf16Le << "あ" << false << false;
     QTest::newRow("iso-2022-jp") << QByteArray("\x1B$B$\"\x1B(B") << TextEncoding::Iso2022Jp << "あ"
                                  << false << false;
+    // An escape the encoding does not know is a byte that does not decode.
+    QTest::newRow("unknown escape in iso-2022-jp")
+        << QByteArray("a\x1B[1mb") << TextEncoding::Iso2022Jp << "a" + raw(0x1B) + "[1mb" << false
+        << true;
+    QTest::newRow("unknown escape after kanji and a known one")
+        << QByteArray("\x1B$B$\"\x1B(Ba\x1B[m\x1B") << TextEncoding::Iso2022Jp
+        << "あa" + raw(0x1B) + "[m" + raw(0x1B) << false << true;
 }
 
 void tst_TextCodec::reopenInEncoding() {
@@ -421,6 +432,13 @@ void tst_TextCodec::charsetDeclaration_data() {
     none("xml declaration not first", " <?xml version=\"1.0\" encoding=\"EUC-JP\"?>");
     none("metadata is no meta", "<metadata charset=EUC-JP>");
     none("text, not a tag", "meta charset=EUC-JP");
+    // A charset without a value names nothing to rewrite; a browser reads on.
+    none("charset with no value", "<meta charset>");
+    none("empty charset", "<meta charset=\"\" content=\"text/html; charset=EUC-JP\" "
+                          "http-equiv=Content-Type>");
+    none("empty xml encoding", "<?xml version=\"1.0\" encoding=\" \"?>");
+    row("no value, then a declaration", "<meta charset><meta charset=EUC-JP>", "EUC-JP",
+        TextEncoding::EucJp);
 }
 
 void tst_TextCodec::charsetDeclaration() {
@@ -469,20 +487,28 @@ void tst_TextCodec::formatLabel() {
 
 void tst_TextCodec::wavedashFamily_data() {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<TextEncoding>("encoding");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("wave dash") << QStringLiteral("〜") << QByteArray("\x81\x60");
-    QTest::newRow("full-width tilde") << QStringLiteral("～") << QByteArray("\x81\x60");
-    QTest::newRow("em dash") << QStringLiteral("—") << QByteArray("\x81\x5C");
-    QTest::newRow("minus sign") << QStringLiteral("−") << QByteArray("\x81\x7C");
+    const auto cp932 = TextEncoding::Cp932;
+    QTest::newRow("wave dash") << QStringLiteral("〜") << cp932 << QByteArray("\x81\x60");
+    QTest::newRow("full-width tilde") << QStringLiteral("～") << cp932 << QByteArray("\x81\x60");
+    QTest::newRow("em dash") << QStringLiteral("—") << cp932 << QByteArray("\x81\x5C");
+    QTest::newRow("minus sign") << QStringLiteral("−") << cp932 << QByteArray("\x81\x7C");
     QTest::newRow("cent, pound, not")
-        << QStringLiteral("¢£¬") << QByteArray("\x81\x91\x81\x92\x81\xCA");
+        << QStringLiteral("¢£¬") << cp932 << QByteArray("\x81\x91\x81\x92\x81\xCA");
+    QTest::newRow("double vertical line among others") << QStringLiteral("a‖b〜") << cp932
+                                                       << QByteArray("a\x81\x61"
+                                                                     "b\x81\x60");
+    QTest::newRow("euc-jp wave dash and minus")
+        << QStringLiteral("〜−") << TextEncoding::EucJp << QByteArray("\xA1\xC1\xA1\xDD");
 }
 
 void tst_TextCodec::wavedashFamily() {
     QFETCH(QString, text);
+    QFETCH(TextEncoding, encoding);
     QFETCH(QByteArray, bytes);
-    const EncodedText encoded = EncodeText(text, TextFormat());
+    const EncodedText encoded = EncodeText(text, {encoding, false, LineEnd::CrLf});
     QVERIFY(encoded.ok());
     QCOMPARE(encoded.bytes, bytes);
 }
@@ -534,6 +560,29 @@ void tst_TextCodec::unencodable_data() {
     QTest::newRow("IBM kanji in a new iso-2022-jp page")
         << QStringLiteral("日纊") << TextEncoding::Iso2022Jp << crLf << qsizetype(1)
         << QStringLiteral("纊") << QByteArray();
+    // Characters whose code reads back as another one: saving them would
+    // change the page's meaning without a word.
+    QTest::newRow("yen sign in cp932") << QStringLiteral("a\\¥") << cp932 << crLf << qsizetype(2)
+                                       << QStringLiteral("¥") << QByteArray();
+    QTest::newRow("overline in cp932 after the wave dash")
+        << QStringLiteral("〜~‾") << cp932 << crLf << qsizetype(2) << QStringLiteral("‾")
+        << QByteArray();
+    QTest::newRow("yen sign in euc-jp") << QStringLiteral("あ¥") << TextEncoding::EucJp << crLf
+                                        << qsizetype(1) << QStringLiteral("¥") << QByteArray();
+    QTest::newRow("broken bar in euc-jp") << QStringLiteral("¦") << TextEncoding::EucJp << crLf
+                                          << qsizetype(0) << QStringLiteral("¦") << QByteArray();
+    QTest::newRow("overline in euc-jp")
+        << QStringLiteral("x\n‾") << TextEncoding::EucJp << LineEnd::Lf << qsizetype(2)
+        << QStringLiteral("‾") << QByteArray();
+    QTest::newRow("yen sign in a new iso-2022-jp page is JIS-Roman's")
+        << QStringLiteral("¥") << TextEncoding::Iso2022Jp << crLf << qsizetype(-1) << QString()
+        << QByteArray("\x1B(J\\\x1B(B");
+    // ISO-2022-JP would read ESC as the start of an escape.
+    QTest::newRow("ESC in iso-2022-jp")
+        << QStringLiteral("日\x1B[1m") << TextEncoding::Iso2022Jp << crLf << qsizetype(1)
+        << QStringLiteral("\x1B") << QByteArray();
+    QTest::newRow("ESC in cp932") << QStringLiteral("\x1B[1m") << cp932 << crLf << qsizetype(-1)
+                                  << QString() << QByteArray("\x1B[1m");
     QTest::newRow("emoji in euc-jp") << QStringLiteral("あ😀") << TextEncoding::EucJp << crLf
                                      << qsizetype(1) << QStringLiteral("😀") << QByteArray();
     QTest::newRow("emoji and raw byte in utf-16le")
@@ -581,6 +630,83 @@ void tst_TextCodec::finalLineEnd() {
     QFETCH(QByteArray, bytes);
     QCOMPARE(EncodeText(WithFinalLineEnd(text), {TextEncoding::Cp932, false, lineEnd}).bytes,
              bytes);
+}
+
+namespace {
+
+std::shared_ptr<const FileCodes> sampleFileCodes() {
+    auto codes = std::make_shared<FileCodes>();
+    codes->encoding = TextEncoding::Cp932;
+    codes->jisX0213 = true;
+    FileCodes::Line line;
+    line.text = QStringLiteral("髙橋さん");
+    line.bytes = QByteArray("\xFB\xFC\x8B\xB4", 4);
+    line.codes = {{U'髙', QByteArray("\xFB\xFC", 2)}};
+    codes->lines.push_back(line);
+    codes->lines.push_back(line); // the same text twice: both indices kept
+    codes->linesByText[line.text] = {0, 1};
+    codes->firstCodes.insert(U'髙', QByteArray("\xFB\xFC", 2));
+    codes->firstCodes.insert(U'∵', QByteArray("\x81\xE6", 2));
+    return codes;
+}
+
+bool sameFileCodes(const FileCodes* a, const FileCodes* b) {
+    if (!a || !b)
+        return a == b;
+    if (a->encoding != b->encoding || a->jisX0213 != b->jisX0213 ||
+        a->firstCodes != b->firstCodes || a->linesByText != b->linesByText ||
+        a->lines.size() != b->lines.size())
+        return false;
+    for (size_t i = 0; i < a->lines.size(); ++i) {
+        if (a->lines[i].text != b->lines[i].text || a->lines[i].bytes != b->lines[i].bytes ||
+            a->lines[i].codes != b->lines[i].codes)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Stored codes come back whole, and a page keeps its bytes through them.
+void tst_TextCodec::fileCodesStored() {
+    const auto sample = sampleFileCodes();
+    const auto back = parseFileCodes(serializeFileCodes(sample));
+    QVERIFY(back);
+    QVERIFY(sameFileCodes(back->get(), sample.get()));
+
+    QVERIFY(serializeFileCodes(nullptr).isEmpty());
+    const auto none = parseFileCodes({});
+    QVERIFY(none && !*none);
+
+    const QByteArray page("\xED\x40 \x87\x9A\r\nx");
+    const DecodedText decoded = DecodeText(page);
+    QVERIFY(decoded.format.fileCodes);
+    TextFormat restored = decoded.format;
+    const auto codes = parseFileCodes(serializeFileCodes(decoded.format.fileCodes));
+    QVERIFY(codes && *codes);
+    restored.fileCodes = *codes;
+    QCOMPARE(EncodeText(decoded.text, restored).bytes, page);
+    const QString edited = decoded.text + QStringLiteral("纊∵");
+    QCOMPARE(EncodeText(edited, restored).bytes, EncodeText(edited, decoded.format).bytes);
+}
+
+void tst_TextCodec::damagedFileCodes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray good = serializeFileCodes(sampleFileCodes());
+    QTest::newRow("cut") << good.chopped(1);
+    QTest::newRow("a byte after them") << good + 'x';
+    QByteArray encoding = good;
+    encoding[3] = char(99);
+    QTest::newRow("unknown encoding") << encoding;
+    QByteArray count = good;
+    count[5] = char(0x7F); // the line count, far past the bytes
+    QTest::newRow("line count past the end") << count;
+    QTest::newRow("not codes at all") << QByteArray("fileCodes");
+}
+
+void tst_TextCodec::damagedFileCodes() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!parseFileCodes(bytes));
 }
 
 QTEST_GUILESS_MAIN(tst_TextCodec)

@@ -87,6 +87,12 @@ void tst_HandOver::decode_data() {
                                << complete << QStringList{"/a/b.html", "/c d\n.html"};
     QTest::newRow("utf-8 name") << lengthPrefixed(QByteArray("/\xe3\x81\x82.html\0", 10))
                                 << complete << QStringList{"/あ.html"};
+    // U+FEFF first in a path is part of the name, not a byte order mark.
+    QTest::newRow("paths beginning with U+FEFF")
+        << lengthPrefixed(QByteArray("\xEF\xBB\xBF/a\0\xEF\xBB\xBF"
+                                     "b\0",
+                                     11))
+        << complete << QStringList{QStringLiteral("\uFEFF/a"), QStringLiteral("\uFEFFb")};
     QTest::newRow("half a header") << QByteArray(2, '\0') << incomplete << QStringList{};
     QTest::newRow("half the payload")
         << lengthPrefixed(QByteArray("/a.h", 4), 8) << incomplete << QStringList{};
@@ -118,7 +124,8 @@ void tst_HandOver::decode() {
 }
 
 void tst_HandOver::encodeDecodesBack() {
-    const QStringList paths = {"/home/u/ページ.html", "/tmp/a b.html", "/x/改行\n.html"};
+    const QStringList paths = {"/home/u/ページ.html", "/tmp/a b.html", "/x/改行\n.html",
+                               QStringLiteral("\uFEFF/x.html")};
     QStringList decoded;
     QCOMPARE(HandOver::decode(HandOver::encode(paths), decoded), HandOver::Status::Complete);
     QCOMPARE(decoded, paths);

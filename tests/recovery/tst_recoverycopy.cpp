@@ -1,39 +1,24 @@
-#include "encoding/charsetfilecodes.h"
 #include "recovery/recoverycopy.h"
 
 #include <QtTest>
 
 namespace {
 
-std::shared_ptr<const FileCodes> sampleFileCodes() {
-    auto codes = std::make_shared<FileCodes>();
-    codes->encoding = TextEncoding::Cp932;
-    codes->jisX0213 = true;
-    FileCodes::Line line;
-    line.text = QStringLiteral("髙橋さん");
-    line.bytes = QByteArray("\xFB\xFC\x8B\xB4", 4);
-    line.codes = {{U'髙', QByteArray("\xFB\xFC", 2)}};
-    codes->lines.push_back(line);
-    codes->lines.push_back(line); // the same text twice: both indices kept
-    codes->linesByText[line.text] = {0, 1};
-    codes->firstCodes.insert(U'髙', QByteArray("\xFB\xFC", 2));
-    codes->firstCodes.insert(U'∵', QByteArray("\x81\xE6", 2));
-    return codes;
+// A Shift_JIS page that wrote two characters under codes other than the
+// converter's, so that its format keeps them.
+TextFormat formatWithFileCodes() {
+    const DecodedText decoded = DecodeText(QByteArray("\xED\x40\x82\xB3\x82\xF1\r\n\x87\x9A"));
+    Q_ASSERT(decoded.format.fileCodes);
+    return decoded.format;
 }
 
-bool sameFileCodes(const FileCodes* a, const FileCodes* b) {
-    if (!a || !b)
-        return a == b;
-    if (a->encoding != b->encoding || a->jisX0213 != b->jisX0213 ||
-        a->firstCodes != b->firstCodes || a->linesByText != b->linesByText ||
-        a->lines.size() != b->lines.size())
-        return false;
-    for (size_t i = 0; i < a->lines.size(); ++i) {
-        if (a->lines[i].text != b->lines[i].text || a->lines[i].bytes != b->lines[i].bytes ||
-            a->lines[i].codes != b->lines[i].codes)
-            return false;
-    }
-    return true;
+// Whether two formats write every text alike: the page itself and one that
+// types more of the characters with two codes.
+bool writeAlike(const RecoveryCopy& a, const RecoveryCopy& b) {
+    const QString typed = a.text + QStringLiteral("\n纊∵纊");
+    return bool(a.format.fileCodes) == bool(b.format.fileCodes) &&
+           EncodeText(a.text, a.format).bytes == EncodeText(a.text, b.format).bytes &&
+           EncodeText(typed, a.format).bytes == EncodeText(typed, b.format).bytes;
 }
 
 RecoveryCopy plainCopy() {
@@ -80,8 +65,16 @@ void tst_RecoveryCopy::roundTrip_data() {
                QChar(0xD83D) + QChar(0xDE00) + QStringLiteral("xyz") + QChar(0xD800) +
                QStringLiteral("é") + RawByteCharacter(0xA0);
     QTest::newRow("raw-byte placeholders and lone surrogates") << raw;
+    // U+FEFF is a character wherever it stands, also after a placeholder.
+    RecoveryCopy feff = plainCopy();
+    feff.caption = QStringLiteral("\uFEFF無題:2");
+    feff.path = QStringLiteral("\uFEFF/tmp/a.html");
+    feff.text = QStringLiteral("\uFEFFa") + RawByteCharacter(0x81) + QStringLiteral("\uFEFFb") +
+                QChar(0xD800) + QStringLiteral("\uFEFF");
+    QTest::newRow("U+FEFF first in caption, path and text, and after placeholders") << feff;
     RecoveryCopy coded = plainCopy();
-    coded.format = TextFormat{TextEncoding::Cp932, false, LineEnd::CrLf, sampleFileCodes()};
+    coded.format = formatWithFileCodes();
+    coded.text = QStringLiteral("纊さん\n∵");
     QTest::newRow("file codes") << coded;
     RecoveryCopy large = plainCopy();
     large.text = QStringLiteral("<P>日本語の本文です。</P>\n").repeated(2000);
@@ -97,14 +90,14 @@ void tst_RecoveryCopy::roundTrip() {
     QCOMPARE(back->format.encoding, copy.format.encoding);
     QCOMPARE(back->format.bom, copy.format.bom);
     QCOMPARE(back->format.lineEnd, copy.format.lineEnd);
-    QVERIFY(sameFileCodes(back->format.fileCodes.get(), copy.format.fileCodes.get()));
+    QVERIFY(writeAlike(*back, copy));
     QCOMPARE(back->text, copy.text);
 }
 
 void tst_RecoveryCopy::damaged_data() {
     QTest::addColumn<QByteArray>("bytes");
     RecoveryCopy coded = plainCopy();
-    coded.format.fileCodes = sampleFileCodes();
+    coded.format.fileCodes = formatWithFileCodes().fileCodes;
     const QByteArray good = SerializeRecoveryCopy(coded);
     QVERIFY(ParseRecoveryCopy(good));
     const qsizetype textStart = good.indexOf("<HTML>");
