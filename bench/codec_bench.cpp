@@ -17,10 +17,10 @@ const QString TwinsLine = QStringLiteral("<P>日本語の本文です。≒ 纊 
 QByteArray largePage(TextFormat format, const QString& line = Line) {
     const bool bom = format.bom;
     format.bom = false;
-    const qsizetype lineSize = EncodeText(line, format).bytes.size();
+    const qsizetype lineSize = encodeText(line, format).bytes.size();
     format.bom = bom;
     const qsizetype room = 65000 - (bom ? 3 : 0);
-    return EncodeText(line.repeated(room / lineSize), format).bytes;
+    return encodeText(line.repeated(room / lineSize), format).bytes;
 }
 
 } // namespace
@@ -69,18 +69,18 @@ void CodecBench::pages() {
 void CodecBench::open() {
     QFETCH(QByteArray, bytes);
     QFETCH(TextEncoding, encoding);
-    QCOMPARE(DecodeText(bytes).format.encoding, encoding);
+    QCOMPARE(decodeText(bytes).format.encoding, encoding);
     QBENCHMARK {
-        DecodeText(bytes);
+        decodeText(bytes);
     }
 }
 
 void CodecBench::save() {
     QFETCH(QByteArray, bytes);
-    const DecodedText page = DecodeText(bytes);
-    QCOMPARE(EncodeText(page.text, page.format).bytes, bytes);
+    const DecodedText page = decodeText(bytes);
+    QCOMPARE(encodeText(page.text, page.format).bytes, bytes);
     QBENCHMARK {
-        EncodeText(page.text, page.format);
+        encodeText(page.text, page.format);
     }
 }
 

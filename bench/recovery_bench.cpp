@@ -58,7 +58,7 @@ void RecoveryBench::serialize() {
     QFETCH(QString, text);
     const RecoveryCopy copy{QStringLiteral("index.html"), {}, {}, text};
     QBENCHMARK {
-        SerializeRecoveryCopy(copy);
+        serializeRecoveryCopy(copy);
     }
 }
 
@@ -66,7 +66,7 @@ void RecoveryBench::serialize() {
 // least any write to disk costs here.
 void RecoveryBench::plainFileWrite() {
     QFETCH(QString, text);
-    const QByteArray bytes = SerializeRecoveryCopy({QStringLiteral("index.html"), {}, {}, text});
+    const QByteArray bytes = serializeRecoveryCopy({QStringLiteral("index.html"), {}, {}, text});
     const QString path = m_dir.filePath(QStringLiteral("plain-") + QTest::currentDataTag());
     QBENCHMARK {
         QFile file(path);

@@ -253,15 +253,15 @@ bool frmNotePad::declarationAgrees(const TextFormat& format) {
     // A byte order mark outweighs any declaration in a browser.
     if (format.bom)
         return true;
-    const CharsetDeclaration declaration = FindCharsetDeclaration(text());
+    const CharsetDeclaration declaration = findCharsetDeclaration(text());
     if (!declaration.found() || declaration.encoding == format.encoding)
         return true;
     const QString question =
         QStringLiteral("このﾍﾟｰｼﾞは charset=%1 と宣言していますが、%2 で保存されます。"
                        "\r\nこのまま保存しますか ?")
-            .arg(declaration.name, EncodingName(format.encoding));
+            .arg(declaration.name, encodingName(format.encoding));
     // Asked once for each declaration and encoding, whatever the answer.
-    const QString answered = declaration.name.toLower() + u'|' + EncodingName(format.encoding);
+    const QString answered = declaration.name.toLower() + u'|' + encodingName(format.encoding);
     if (m_declarationAnswered == answered)
         return true;
     m_declarationAnswered = answered;
@@ -289,12 +289,12 @@ bool frmNotePad::convertTo(EncodingChoice choice) {
     format.bom = choice.bom;
 
     QString converted = text();
-    const CharsetDeclaration declaration = FindCharsetDeclaration(converted);
-    const QString newName = EncodingName(choice.encoding);
+    const CharsetDeclaration declaration = findCharsetDeclaration(converted);
+    const QString newName = encodingName(choice.encoding);
     const bool rewrite = declaration.found() && declaration.name != newName;
     if (rewrite)
         converted.replace(declaration.position, declaration.length, newName);
-    const EncodedText encoded = EncodeText(converted, format);
+    const EncodedText encoded = encodeText(converted, format);
     if (!encoded.ok()) {
         const uint point = encoded.unencodable.toUcs4().value(0);
         m_context.services.messages.show(

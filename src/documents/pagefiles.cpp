@@ -76,7 +76,7 @@ std::optional<LoadedPage> PageFiles::read(QWidget* parent, const QString& path,
         if (encoding == TextEncoding::Utf16Le && read.bytes.startsWith("\xFE\xFF"))
             encoding = TextEncoding::Utf16Be;
         if (read.ok)
-            decoded = encoding ? DecodeTextAs(read.bytes, *encoding) : DecodeText(read.bytes);
+            decoded = encoding ? decodeTextAs(read.bytes, *encoding) : decodeText(read.bytes);
     }
     if (!read.ok) {
         fail(parent, CannotOpenText + path, FileOpenTitle);
@@ -92,7 +92,7 @@ std::optional<LoadedPage> PageFiles::read(QWidget* parent, const QString& path,
             parent,
             path + QStringLiteral("\r\nこのﾌｧｲﾙには %1 として読めないﾊﾞｲﾄがあります。\r\n"
                                   "そのﾊﾞｲﾄは保存するときに元のまま書き戻します。開きますか ?")
-                       .arg(EncodingName(decoded.format.encoding)),
+                       .arg(encodingName(decoded.format.encoding)),
             FileOpenTitle, MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo);
         if (answer != MessageBoxes::Answer::Yes)
             return std::nullopt;
@@ -103,18 +103,18 @@ std::optional<LoadedPage> PageFiles::read(QWidget* parent, const QString& path,
 
 std::optional<QByteArray> PageFiles::encode(QWidget* parent, DocumentFile& file,
                                             const QString& text) const {
-    EncodedText encoded = EncodeText(WithFinalLineEnd(text), file.format);
+    EncodedText encoded = encodeText(withFinalLineEnd(text), file.format);
     if (encoded.ok())
         return encoded.bytes;
     const QString question =
         QStringLiteral("「%1」(%2) は %3 で保存できない文字です。\r\nUTF-8 で保存しますか ?")
             .arg(encoded.unencodable, codePointName(encoded.unencodable),
-                 EncodingName(file.format.encoding));
+                 encodingName(file.format.encoding));
     if (!confirm(parent, question))
         return std::nullopt;
     TextFormat utf8 = file.format;
     utf8.encoding = TextEncoding::Utf8;
-    encoded = EncodeText(WithFinalLineEnd(text), utf8);
+    encoded = encodeText(withFinalLineEnd(text), utf8);
     if (!encoded.ok())
         return std::nullopt;
     file.format = utf8;

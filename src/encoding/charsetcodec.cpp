@@ -128,7 +128,7 @@ void CharsetCodec::decodeFrom(QByteArrayView bytes, qsizetype position, Decoding
         position += stop;
         const qsizetype bad = std::min<qsizetype>(unitSize(), bytes.size() - position);
         for (qsizetype k = 0; k < bad; ++k)
-            into.text += RawByteCharacter(uchar(bytes[position + k]));
+            into.text += rawByteCharacter(uchar(bytes[position + k]));
         into.rawBytes += bad;
         position += bad;
     }
@@ -243,7 +243,7 @@ qsizetype CharsetCodec::encode(QStringView text, QByteArray& appendTo,
         QByteArray written;
         qsizetype length = 1;
         if (c.isSurrogate() || chosenCodes) {
-            if (IsRawByteAt(text, i)) {
+            if (isRawByteAt(text, i)) {
                 written = QByteArray(1, char(c.unicode() & 0xFF));
             } else if (chosenCodes) {
                 char32_t character = c.unicode();

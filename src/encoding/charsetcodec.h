@@ -34,7 +34,7 @@ public:
         qsizetype rawBytes = 0;
     };
     // The text of the bytes. A byte that does not decode becomes its
-    // placeholder (RawByteCharacter), in UTF-16 both bytes of a unit, in
+    // placeholder (rawByteCharacter), in UTF-16 both bytes of a unit, in
     // ISO-2022-JP the ESC of an escape that the converter does not know.
     Decoding decode(QByteArrayView bytes);
     // Goes on decoding from position, where a decoding that stopped at the
@@ -78,6 +78,6 @@ private:
 
 // A placeholder is a lone low surrogate; the same unit after a high surrogate
 // is half of a real character.
-inline bool IsRawByteAt(QStringView text, qsizetype i) {
-    return IsRawByte(text[i]) && !(i > 0 && text[i - 1].isHighSurrogate());
+inline bool isRawByteAt(QStringView text, qsizetype i) {
+    return isRawByte(text[i]) && !(i > 0 && text[i - 1].isHighSurrogate());
 }

@@ -292,7 +292,7 @@ private:
         result.name.reserve(result.length);
         for (qsizetype i = name.begin; i < name.end; ++i)
             result.name += QChar(at(i));
-        result.encoding = EncodingForCharsetName(result.name);
+        result.encoding = encodingForCharsetName(result.name);
         return result;
     }
 
@@ -301,15 +301,15 @@ private:
 
 } // namespace
 
-CharsetDeclaration FindCharsetDeclaration(QStringView text) {
+CharsetDeclaration findCharsetDeclaration(QStringView text) {
     return DeclarationScanner<QStringView>(text).find();
 }
 
-CharsetDeclaration FindCharsetDeclaration(QByteArrayView bytes) {
+CharsetDeclaration findCharsetDeclaration(QByteArrayView bytes) {
     return DeclarationScanner<QByteArrayView>(bytes).find();
 }
 
-std::optional<TextEncoding> EncodingForCharsetName(QStringView name) {
+std::optional<TextEncoding> encodingForCharsetName(QStringView name) {
     qsizetype begin = 0, end = name.size();
     while (begin < end && isBlank(name[begin].unicode()))
         ++begin;

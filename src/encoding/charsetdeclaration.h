@@ -31,12 +31,12 @@ struct CharsetDeclaration {
 };
 
 // The first declaration in the page.
-CharsetDeclaration FindCharsetDeclaration(QStringView text);
-CharsetDeclaration FindCharsetDeclaration(QByteArrayView bytes);
+CharsetDeclaration findCharsetDeclaration(QStringView text);
+CharsetDeclaration findCharsetDeclaration(QByteArrayView bytes);
 
 // The encoding a browser reads for a charset name: ASCII letters in any case,
 // surrounding blanks ignored ("Shift_JIS", "x-sjis", "windows-31j", "ms932"
 // mean CP932; "EUC-JP", "x-euc-jp" EUC-JP; "ISO-2022-JP"; "UTF-8", "utf8").
 // A page can only name UTF-16 in bytes that are not UTF-16, so browsers read
 // such a page as UTF-8, and so does this.
-std::optional<TextEncoding> EncodingForCharsetName(QStringView name);
+std::optional<TextEncoding> encodingForCharsetName(QStringView name);

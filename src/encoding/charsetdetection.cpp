@@ -119,7 +119,7 @@ bool Utf8Profile::looksLikeUtf8() const {
     return characters > 0 && counted * 4 <= characters;
 }
 
-Utf8Profile ProfileUtf8(QByteArrayView bytes) {
+Utf8Profile profileUtf8(QByteArrayView bytes) {
     Utf8Profile profile;
     for (qsizetype i = 0; i < bytes.size();) {
         if (uchar(bytes[i]) < 0x80) {
@@ -139,6 +139,6 @@ Utf8Profile ProfileUtf8(QByteArrayView bytes) {
     return profile;
 }
 
-qsizetype JapaneseScore(QByteArrayView bytes, TextEncoding encoding) {
+qsizetype japaneseScore(QByteArrayView bytes, TextEncoding encoding) {
     return encoding == TextEncoding::EucJp ? eucJpScore(bytes) : cp932Score(bytes);
 }

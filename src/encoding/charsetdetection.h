@@ -28,10 +28,10 @@ struct Utf8Profile {
     bool looksLikeUtf8() const;
 };
 
-Utf8Profile ProfileUtf8(QByteArrayView bytes);
+Utf8Profile profileUtf8(QByteArrayView bytes);
 
 // How much the bytes read like Japanese text in CP932 or EUC-JP: each
 // hiragana, katakana and kanji of the first level of JIS X 0208 (the
 // commonly used ones) counts one point, each half-width katakana one point
 // against. Only the codes are read; validity is the converter's to decide.
-qsizetype JapaneseScore(QByteArrayView bytes, TextEncoding encoding);
+qsizetype japaneseScore(QByteArrayView bytes, TextEncoding encoding);

@@ -130,7 +130,7 @@ bool walkLine(CodeCache& codes, QStringView line, QByteArrayView bytes, Visit vi
         const char32_t character = characterAt(line, i, &length);
         const char rawByte = char(line[i].unicode() & 0xFF);
         const QByteArrayView plain =
-            IsRawByteAt(line, i) ? QByteArrayView(&rawByte, 1) : codes.plainCode(character);
+            isRawByteAt(line, i) ? QByteArrayView(&rawByte, 1) : codes.plainCode(character);
         if (!plain.isEmpty() && bytes.sliced(p).startsWith(plain)) {
             visit(Code{character, plain, true});
             p += plain.size();
@@ -226,7 +226,7 @@ void recordTwinCodes(CharsetCodec& codec, const QList<QStringView>& texts,
 
 } // namespace
 
-std::shared_ptr<const FileCodes> RecordFileCodes(CharsetCodec& codec, QStringView fileText,
+std::shared_ptr<const FileCodes> recordFileCodes(CharsetCodec& codec, QStringView fileText,
                                                  QByteArrayView body, bool* plainForm) {
     auto codes = std::make_shared<FileCodes>();
     codes->encoding = codec.encoding();
@@ -251,7 +251,7 @@ std::shared_ptr<const FileCodes> RecordFileCodes(CharsetCodec& codec, QStringVie
     return codes;
 }
 
-qsizetype EncodeWithFileCodes(CharsetCodec& codec, const FileCodes& codes, QStringView text,
+qsizetype encodeWithFileCodes(CharsetCodec& codec, const FileCodes& codes, QStringView text,
                               QStringView lineEnd, QByteArray& appendTo) {
     QList<QStringView> lines;
     for (qsizetype start = 0;;) {
@@ -370,7 +370,7 @@ std::optional<std::shared_ptr<const FileCodes>> parseFileCodes(const QByteArray&
     quint32 lineCount = 0;
     in >> encoding >> codes->jisX0213 >> lineCount;
     // Counts are checked against the bytes, so damaged ones reserve nothing.
-    if (in.status() != QDataStream::Ok || !TextEncodings().contains(TextEncoding(encoding)) ||
+    if (in.status() != QDataStream::Ok || !textEncodings().contains(TextEncoding(encoding)) ||
         lineCount > quint32(bytes.size()))
         return std::nullopt;
     codes->encoding = TextEncoding(encoding);

@@ -63,11 +63,11 @@ struct FileCodes {
 // than the converter: null when nothing. fileText is the body's text, with
 // the file's own line ends. plainForm tells whether the converter gives back
 // the body as it is.
-std::shared_ptr<const FileCodes> RecordFileCodes(CharsetCodec& codec, QStringView fileText,
+std::shared_ptr<const FileCodes> recordFileCodes(CharsetCodec& codec, QStringView fileText,
                                                  QByteArrayView body, bool* plainForm = nullptr);
 
 // Appends the text ("\n" line ends) in the file's form, lineEnd between its
 // lines, keeping the file's codes as FileCodes describes. Returns the index
 // of the first character the encoding cannot hold, or -1.
-qsizetype EncodeWithFileCodes(CharsetCodec& codec, const FileCodes& codes, QStringView text,
+qsizetype encodeWithFileCodes(CharsetCodec& codec, const FileCodes& codes, QStringView text,
                               QStringView lineEnd, QByteArray& appendTo);

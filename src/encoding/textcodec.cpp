@@ -73,7 +73,7 @@ DecodedText finish(const QByteArray& bytes, qsizetype bomLength, CharsetCodec& c
     result.hasRawBytes = decoding.rawBytes > 0;
     bool plainForm = false;
     result.format.fileCodes =
-        RecordFileCodes(codec, decoding.text, QByteArrayView(bytes).sliced(bomLength), &plainForm);
+        recordFileCodes(codec, decoding.text, QByteArrayView(bytes).sliced(bomLength), &plainForm);
     result.text = toTextBoxLineEnds(decoding.text, &result.format.lineEnd, &result.mixedLineEnds);
     // The converter's form of the text with the file's own line ends is the
     // file: so is the saved page when its line ends were all alike.
@@ -82,7 +82,7 @@ DecodedText finish(const QByteArray& bytes, qsizetype bomLength, CharsetCodec& c
     else if (plainForm && !result.format.fileCodes)
         result.roundTrips = true;
     else
-        result.roundTrips = EncodeText(result.text, result.format).bytes == bytes;
+        result.roundTrips = encodeText(result.text, result.format).bytes == bytes;
     return result;
 }
 
@@ -146,19 +146,19 @@ void setError(EncodedText& result, const QString& text, qsizetype position) {
 
 } // namespace
 
-DecodedText DecodeText(const QByteArray& bytes) {
+DecodedText decodeText(const QByteArray& bytes) {
     for (const TextEncoding encoding :
          {TextEncoding::Utf8, TextEncoding::Utf16Le, TextEncoding::Utf16Be}) {
         if (bytes.startsWith(CharsetCodec::byteOrderMark(encoding)))
-            return DecodeTextAs(bytes, encoding);
+            return decodeTextAs(bytes, encoding);
     }
     if (bytes.contains('\0'))
         return binary();
 
     Candidates candidates(bytes);
-    const Utf8Profile utf8 = ProfileUtf8(bytes);
+    const Utf8Profile utf8 = profileUtf8(bytes);
     const bool eightBit = utf8.hasEightBitBytes();
-    if (const std::optional<TextEncoding> declared = FindCharsetDeclaration(bytes).encoding) {
+    if (const std::optional<TextEncoding> declared = findCharsetDeclaration(bytes).encoding) {
         switch (*declared) {
         case TextEncoding::Utf8:
             if (utf8.isValid())
@@ -187,13 +187,13 @@ DecodedText DecodeText(const QByteArray& bytes) {
     }
     const bool cp932 = candidates.isValid(TextEncoding::Cp932);
     const bool eucJp = candidates.isValid(TextEncoding::EucJp);
-    if (eucJp && (!cp932 || JapaneseScore(bytes, TextEncoding::EucJp) >
-                                JapaneseScore(bytes, TextEncoding::Cp932)))
+    if (eucJp && (!cp932 || japaneseScore(bytes, TextEncoding::EucJp) >
+                                japaneseScore(bytes, TextEncoding::Cp932)))
         return candidates.take(TextEncoding::EucJp);
     return candidates.take(TextEncoding::Cp932);
 }
 
-DecodedText DecodeTextAs(const QByteArray& bytes, TextEncoding encoding) {
+DecodedText decodeTextAs(const QByteArray& bytes, TextEncoding encoding) {
     CharsetCodec& codec = CharsetCodec::forEncoding(encoding);
     const QByteArray bom = CharsetCodec::byteOrderMark(encoding);
     const qsizetype bomLength = !bom.isEmpty() && bytes.startsWith(bom) ? bom.size() : 0;
@@ -202,7 +202,7 @@ DecodedText DecodeTextAs(const QByteArray& bytes, TextEncoding encoding) {
     return finish(bytes, bomLength, codec, codec.decode(QByteArrayView(bytes).sliced(bomLength)));
 }
 
-EncodedText EncodeText(const QString& text, const TextFormat& format) {
+EncodedText encodeText(const QString& text, const TextFormat& format) {
     EncodedText result;
     CharsetCodec& codec = CharsetCodec::forEncoding(format.encoding);
     const FileCodes* codes = format.fileCodes && format.fileCodes->encoding == format.encoding
@@ -213,7 +213,7 @@ EncodedText EncodeText(const QString& text, const TextFormat& format) {
     const QString lineEnd = lineEndText(format.lineEnd);
 
     if (codes && !codes->lines.empty()) {
-        if (const qsizetype stop = EncodeWithFileCodes(codec, *codes, text, lineEnd, result.bytes);
+        if (const qsizetype stop = encodeWithFileCodes(codec, *codes, text, lineEnd, result.bytes);
             stop >= 0)
             setError(result, text, stop);
         return result;
@@ -234,11 +234,11 @@ EncodedText EncodeText(const QString& text, const TextFormat& format) {
     return result;
 }
 
-QString WithFinalLineEnd(const QString& text) {
+QString withFinalLineEnd(const QString& text) {
     return text.endsWith(u'\n') ? text : text + u'\n';
 }
 
-QString EncodingName(TextEncoding encoding) {
+QString encodingName(TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::Cp932:
         return QStringLiteral("Shift_JIS");
@@ -256,12 +256,12 @@ QString EncodingName(TextEncoding encoding) {
     return QString();
 }
 
-QList<TextEncoding> TextEncodings() {
+QList<TextEncoding> textEncodings() {
     return {TextEncoding::Cp932, TextEncoding::EucJp,   TextEncoding::Iso2022Jp,
             TextEncoding::Utf8,  TextEncoding::Utf16Le, TextEncoding::Utf16Be};
 }
 
-QString LineEndName(LineEnd lineEnd) {
+QString lineEndName(LineEnd lineEnd) {
     switch (lineEnd) {
     case LineEnd::CrLf:
         return QStringLiteral("CRLF");
@@ -273,10 +273,10 @@ QString LineEndName(LineEnd lineEnd) {
     return QString();
 }
 
-QString FormatLabel(const TextFormat& format, bool mixedLineEnds) {
-    QString label = EncodingName(format.encoding);
+QString formatLabel(const TextFormat& format, bool mixedLineEnds) {
+    QString label = encodingName(format.encoding);
     if (format.bom)
         label += QStringLiteral(" BOM");
     return label + QStringLiteral("  ") +
-           (mixedLineEnds ? QStringLiteral("混在") : LineEndName(format.lineEnd));
+           (mixedLineEnds ? QStringLiteral("混在") : lineEndName(format.lineEnd));
 }

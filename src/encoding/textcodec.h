@@ -39,7 +39,7 @@ struct DecodedText {
     QString text;
     TextFormat format;
     // Some bytes are not valid in the encoding. Each one is kept as a
-    // placeholder character (see IsRawByte) that is written back as the very
+    // placeholder character (see isRawByte) that is written back as the very
     // same byte, so the user can be asked before anything is saved.
     bool hasRawBytes = false;
     // The file ends its lines in more than one way. It is saved with the
@@ -66,41 +66,41 @@ struct EncodedText {
 // Opening finds the encoding in this order:
 // 1. a byte order mark: UTF-8, UTF-16LE, UTF-16BE;
 // 2. the charset the page declares in its first 1024 bytes (see
-//    FindCharsetDeclaration), when the bytes are valid in it;
+//    findCharsetDeclaration), when the bytes are valid in it;
 // 3. UTF-8, when the bytes hold non-ASCII characters and are valid UTF-8 or
 //    UTF-8 but for a few stray bytes (Utf8Profile::looksLikeUtf8); the stray
 //    bytes are kept as placeholders;
 // 4. ISO-2022-JP, when every byte is 7-bit, escapes are present and they
 //    decode;
 // 5. CP932 or EUC-JP, whichever decodes the bytes; when both do, the one in
-//    which they read more like Japanese (JapaneseScore), CP932 on a tie;
+//    which they read more like Japanese (japaneseScore), CP932 on a tie;
 // 6. CP932 with placeholders for the bytes that do not decode.
 // A 7-bit page without escapes is CP932. The page is converted at most twice.
 //
 // The line-end style is that of the first line end (CR LF for a file without
 // any).
-DecodedText DecodeText(const QByteArray& bytes);
+DecodedText decodeText(const QByteArray& bytes);
 
 // The bytes in the given encoding, for reopening a page in the encoding the
 // user chooses. A byte order mark of that encoding is taken off and noted.
-DecodedText DecodeTextAs(const QByteArray& bytes, TextEncoding encoding);
+DecodedText decodeTextAs(const QByteArray& bytes, TextEncoding encoding);
 
 // The text ("\n" line ends) in the file's form. Placeholders of raw bytes are
 // written as those bytes; lines of the opened file keep their bytes (see
 // FileCodes).
-EncodedText EncodeText(const QString& text, const TextFormat& format);
+EncodedText encodeText(const QString& text, const TextFormat& format);
 
 // A saved file ends with a line end: the text gets "\n" unless it already ends
 // with one (an empty text gets one too).
-QString WithFinalLineEnd(const QString& text);
+QString withFinalLineEnd(const QString& text);
 
 // The encoding's usual name, for messages and charset declarations:
 // "Shift_JIS", "UTF-8", "EUC-JP", "ISO-2022-JP", "UTF-16LE", "UTF-16BE".
-QString EncodingName(TextEncoding encoding);
+QString encodingName(TextEncoding encoding);
 
 // Every encoding a page can be opened or saved in, in the order menus show
 // them.
-QList<TextEncoding> TextEncodings();
+QList<TextEncoding> textEncodings();
 
 // The codes a file chose (TextFormat::fileCodes) as bytes that this program
 // reads back in a later run, for copies of a document kept on disk; the
@@ -111,9 +111,9 @@ QByteArray serializeFileCodes(const std::shared_ptr<const FileCodes>& codes);
 std::optional<std::shared_ptr<const FileCodes>> parseFileCodes(const QByteArray& bytes);
 
 // "CRLF", "LF" or "CR".
-QString LineEndName(LineEnd lineEnd);
+QString lineEndName(LineEnd lineEnd);
 
 // The format for the status bar: the encoding, " BOM" when the file has one,
 // two spaces and the line ends, "混在" for those when the file mixed them:
 // "Shift_JIS  CRLF", "UTF-8 BOM  LF", "EUC-JP  混在".
-QString FormatLabel(const TextFormat& format, bool mixedLineEnds = false);
+QString formatLabel(const TextFormat& format, bool mixedLineEnds = false);

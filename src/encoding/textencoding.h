@@ -11,10 +11,10 @@ enum class TextEncoding { Cp932, Utf8, EucJp, Iso2022Jp, Utf16Le, Utf16Be };
 // get one only in UTF-16 and ISO-2022-JP, where they can be invalid.
 inline constexpr char16_t RawByteBase = 0xDC00;
 
-inline QChar RawByteCharacter(uchar byte) {
+inline QChar rawByteCharacter(uchar byte) {
     return QChar(char16_t(RawByteBase + byte));
 }
 
-inline bool IsRawByte(QChar character) {
+inline bool isRawByte(QChar character) {
     return character.unicode() >= RawByteBase && character.unicode() <= RawByteBase + 0xFF;
 }

@@ -116,14 +116,14 @@ QString WithBaseHref(const QString& text, const QString& documentPath) {
 std::optional<QByteArray> PreviewFileBytes(const QString& text, const QString& documentPath,
                                            const TextFormat& format) {
     const QString page = WithBaseHref(text, documentPath) + u'\n';
-    EncodedText encoded = EncodeText(page, format);
+    EncodedText encoded = encodeText(page, format);
     if (encoded.ok())
         return encoded.bytes;
     TextFormat utf8;
     utf8.encoding = TextEncoding::Utf8;
     utf8.bom = true;
     utf8.lineEnd = format.lineEnd;
-    encoded = EncodeText(page, utf8);
+    encoded = encodeText(page, utf8);
     if (encoded.ok())
         return encoded.bytes;
     return std::nullopt;

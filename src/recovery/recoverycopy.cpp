@@ -74,8 +74,8 @@ std::optional<QString> decodeValue(const QByteArray& value) {
 }
 
 std::optional<TextEncoding> encodingNamed(QByteArrayView name) {
-    for (TextEncoding encoding : TextEncodings()) {
-        if (EncodingName(encoding).toLatin1() == name)
+    for (TextEncoding encoding : textEncodings()) {
+        if (encodingName(encoding).toLatin1() == name)
             return encoding;
     }
     return std::nullopt;
@@ -83,7 +83,7 @@ std::optional<TextEncoding> encodingNamed(QByteArrayView name) {
 
 std::optional<LineEnd> lineEndNamed(QByteArrayView name) {
     for (LineEnd lineEnd : {LineEnd::CrLf, LineEnd::Lf, LineEnd::Cr}) {
-        if (LineEndName(lineEnd).toLatin1() == name)
+        if (lineEndName(lineEnd).toLatin1() == name)
             return lineEnd;
     }
     return std::nullopt;
@@ -91,16 +91,16 @@ std::optional<LineEnd> lineEndNamed(QByteArrayView name) {
 
 } // namespace
 
-QByteArray SerializeRecoveryCopy(const RecoveryCopy& copy) {
+QByteArray serializeRecoveryCopy(const RecoveryCopy& copy) {
     const QByteArray text = toExtendedUtf8(copy.text);
     QByteArray bytes;
     bytes.reserve(text.size() + 512);
     bytes += Magic + ' ' + QByteArray::number(Version) + '\n';
     bytes += "caption " + encodeValue(copy.caption) + '\n';
     bytes += "path " + encodeValue(copy.path) + '\n';
-    bytes += "encoding " + EncodingName(copy.format.encoding).toLatin1() + '\n';
+    bytes += "encoding " + encodingName(copy.format.encoding).toLatin1() + '\n';
     bytes += QByteArray("bom ") + (copy.format.bom ? '1' : '0') + '\n';
-    bytes += "lineEnd " + LineEndName(copy.format.lineEnd).toLatin1() + '\n';
+    bytes += "lineEnd " + lineEndName(copy.format.lineEnd).toLatin1() + '\n';
     bytes += "fileCodes ";
     bytes += serializeFileCodes(copy.format.fileCodes).toBase64();
     bytes += '\n';
@@ -110,7 +110,7 @@ QByteArray SerializeRecoveryCopy(const RecoveryCopy& copy) {
     return bytes;
 }
 
-std::optional<RecoveryCopy> ParseRecoveryCopy(const QByteArray& bytes) {
+std::optional<RecoveryCopy> parseRecoveryCopy(const QByteArray& bytes) {
     // Every line of the header must be there, in this order.
     static const QList<QByteArray> Keys = {Magic, "caption", "path",      "encoding",
                                            "bom", "lineEnd", "fileCodes", "text"};

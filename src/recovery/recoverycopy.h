@@ -21,10 +21,10 @@ struct RecoveryCopy {
 // The bytes of a recovery file: a short header of "key value" lines, the
 // first of which names the layout and its version, then the text as UTF-8.
 // Characters that UTF-8 cannot hold (the placeholders of bytes that did not
-// decode, see RawByteCharacter) are kept as their three-byte surrogate form,
+// decode, see rawByteCharacter) are kept as their three-byte surrogate form,
 // so the text comes back exactly.
-QByteArray SerializeRecoveryCopy(const RecoveryCopy& copy);
+QByteArray serializeRecoveryCopy(const RecoveryCopy& copy);
 
 // The copy those bytes hold; nothing when the header is damaged or of a
 // version this program does not know, or when the text is cut short.
-std::optional<RecoveryCopy> ParseRecoveryCopy(const QByteArray& bytes);
+std::optional<RecoveryCopy> parseRecoveryCopy(const QByteArray& bytes);

@@ -90,7 +90,7 @@ QString RecoveryStore::newId() {
 bool RecoveryStore::write(const QString& id, const RecoveryCopy& copy) {
     if (!m_valid || !beginSession())
         return false;
-    const QByteArray bytes = SerializeRecoveryCopy(copy);
+    const QByteArray bytes = serializeRecoveryCopy(copy);
 #ifdef Q_OS_UNIX
     // Atomic like QSaveFile, but without its sync to disk: that alone costs a
     // frame and more (13 ms measured, far longer on a busy disk), on the
@@ -157,7 +157,7 @@ QList<RecoveryStore::Orphan> RecoveryStore::orphanedCopies() {
             Orphan orphan{file.filePath(), std::nullopt};
             QFile in(file.filePath());
             if (in.open(QIODevice::ReadOnly))
-                orphan.copy = ParseRecoveryCopy(in.readAll());
+                orphan.copy = parseRecoveryCopy(in.readAll());
             orphans.append(orphan);
         }
         m_taken.push_back({folder, std::move(lock)});

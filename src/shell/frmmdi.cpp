@@ -377,7 +377,7 @@ void frmMDI::updateModifiedIndicator() {
     const bool modified = active && active->isModified();
     m_updateStatus->setText(modified ? QStringLiteral("変更") : QString());
     m_encodingStatus->setText(
-        active ? FormatLabel(active->file().format, active->file().mixedLineEnds) : QString());
+        active ? formatLabel(active->file().format, active->file().mixedLineEnds) : QString());
     updateCaretStatus();
 }
 

@@ -19,7 +19,7 @@ QByteArray fixture(const QString& name) {
 }
 
 QString raw(uchar byte) {
-    return QString(RawByteCharacter(byte));
+    return QString(rawByteCharacter(byte));
 }
 
 // The same Japanese page in every encoding the editor reads.
@@ -100,7 +100,7 @@ void tst_TextCodec::fixtureRoundTrip() {
     QFETCH(bool, hasRawBytes);
 
     const QByteArray bytes = fixture(file);
-    const DecodedText decoded = DecodeText(bytes);
+    const DecodedText decoded = decodeText(bytes);
     QVERIFY(!decoded.isBinary);
     QCOMPARE(decoded.format.encoding, encoding);
     QCOMPARE(decoded.format.bom, bom);
@@ -109,13 +109,13 @@ void tst_TextCodec::fixtureRoundTrip() {
     QVERIFY(decoded.roundTrips);
     QVERIFY(!decoded.text.contains(u'\r'));
 
-    const EncodedText encoded = EncodeText(decoded.text, decoded.format);
+    const EncodedText encoded = encodeText(decoded.text, decoded.format);
     QVERIFY(encoded.ok());
     QCOMPARE(encoded.bytes, bytes);
 }
 
 void tst_TextCodec::decodedCharacters() {
-    const QString page = DecodeText(fixture(QStringLiteral("cp932-page.html"))).text;
+    const QString page = decodeText(fixture(QStringLiteral("cp932-page.html"))).text;
     for (const QString& expected :
          {QStringLiteral("<TITLE>日本語のページ</TITLE></HEAD>\n"),
           QStringLiteral("ｶﾀｶﾅ ﾃｷｽﾄ ｧｨｩ ﾞﾟ｡｢｣､･"), QStringLiteral("①②③ ㈱ № ㍻ Ⅰ ∵ ≒"),
@@ -123,16 +123,16 @@ void tst_TextCodec::decodedCharacters() {
           QStringLiteral("円記号 \\ と チルダ ~")})
         QVERIFY2(page.contains(expected), qPrintable(expected));
 
-    QCOMPARE(DecodeText(fixture(QStringLiteral("lf-only.html"))).text,
+    QCOMPARE(decodeText(fixture(QStringLiteral("lf-only.html"))).text,
              QStringLiteral("<P>一行目</P>\n<P>二行目</P>\n<P>三行目</P>"));
-    QCOMPARE(DecodeText(fixture(QStringLiteral("utf8-bom.html"))).text,
+    QCOMPARE(decodeText(fixture(QStringLiteral("utf8-bom.html"))).text,
              QStringLiteral("<HTML>\n<P>日本語 ｶﾀｶﾅ 〜 한국어 é € 😀</P>\n</HTML>\n"));
     for (const EncodedPage& encoded : EncodedPages)
-        QCOMPARE(DecodeText(fixture(QString::fromLatin1(encoded.file))).text,
+        QCOMPARE(decodeText(fixture(QString::fromLatin1(encoded.file))).text,
                  QStringLiteral("<HTML>\n<HEAD><TITLE>日本語のページ</TITLE></HEAD>\n<BODY>\n"
                                 "<P>ひらがな、カタカナ、漢字。</P>\n<P>東京の天気は晴れです。</P>\n"
                                 "</BODY>\n</HTML>\n"));
-    QCOMPARE(DecodeText(fixture(QStringLiteral("invalid-bytes.html"))).text,
+    QCOMPARE(decodeText(fixture(QStringLiteral("invalid-bytes.html"))).text,
              QStringLiteral("ABC ") + raw(0x80) + raw(0xA0) + raw(0xFD) + QStringLiteral(" ") +
                  raw(0x85) + QStringLiteral("@ ") + raw(0x81) + QStringLiteral(" 日本\nend") +
                  raw(0x81));
@@ -146,7 +146,7 @@ void tst_TextCodec::nulByteIsNotText_data() {
 
 void tst_TextCodec::nulByteIsNotText() {
     QFETCH(QByteArray, bytes);
-    const DecodedText decoded = DecodeText(bytes);
+    const DecodedText decoded = decodeText(bytes);
     QVERIFY(decoded.isBinary);
     QVERIFY(decoded.text.isEmpty());
 }
@@ -262,7 +262,7 @@ void tst_TextCodec::detection() {
     QFETCH(bool, roundTrips);
     QFETCH(bool, mixedLineEnds);
 
-    const DecodedText decoded = DecodeText(bytes);
+    const DecodedText decoded = decodeText(bytes);
     QVERIFY(!decoded.isBinary);
     QCOMPARE(decoded.text, text);
     QCOMPARE(decoded.format.encoding, encoding);
@@ -272,7 +272,7 @@ void tst_TextCodec::detection() {
     QCOMPARE(decoded.mixedLineEnds, mixedLineEnds);
     QCOMPARE(decoded.roundTrips, roundTrips);
     if (roundTrips)
-        QCOMPARE(EncodeText(decoded.text, decoded.format).bytes, bytes);
+        QCOMPARE(encodeText(decoded.text, decoded.format).bytes, bytes);
 }
 
 // Characters with two codes keep the code the file had, lines whose escapes
@@ -331,12 +331,12 @@ void tst_TextCodec::fileCodesKept() {
     QFETCH(QString, edited);
     QFETCH(QByteArray, saved);
 
-    const DecodedText decoded = DecodeText(file);
+    const DecodedText decoded = decodeText(file);
     QCOMPARE(decoded.format.encoding, encoding);
     QVERIFY(!decoded.hasRawBytes);
     QVERIFY(decoded.roundTrips);
-    QCOMPARE(EncodeText(decoded.text, decoded.format).bytes, file);
-    const EncodedText encoded = EncodeText(edited.isNull() ? decoded.text : edited, decoded.format);
+    QCOMPARE(encodeText(decoded.text, decoded.format).bytes, file);
+    const EncodedText encoded = encodeText(edited.isNull() ? decoded.text : edited, decoded.format);
     QVERIFY(encoded.ok());
     QCOMPARE(encoded.bytes, saved);
 }
@@ -380,13 +380,13 @@ void tst_TextCodec::reopenInEncoding() {
     QFETCH(bool, bom);
     QFETCH(bool, hasRawBytes);
 
-    const DecodedText decoded = DecodeTextAs(bytes, encoding);
+    const DecodedText decoded = decodeTextAs(bytes, encoding);
     QCOMPARE(decoded.text, text);
     QCOMPARE(decoded.format.encoding, encoding);
     QCOMPARE(decoded.format.bom, bom);
     QCOMPARE(decoded.hasRawBytes, hasRawBytes);
     QVERIFY(decoded.roundTrips);
-    QCOMPARE(EncodeText(decoded.text, decoded.format).bytes, bytes);
+    QCOMPARE(encodeText(decoded.text, decoded.format).bytes, bytes);
 }
 
 void tst_TextCodec::charsetDeclaration_data() {
@@ -450,8 +450,8 @@ void tst_TextCodec::charsetDeclaration() {
 
     // The same page as text and, being ASCII, as bytes.
     const QByteArray bytes = page.toLatin1();
-    for (const CharsetDeclaration& found : {FindCharsetDeclaration(QStringView(page)),
-                                            FindCharsetDeclaration(QByteArrayView(bytes))}) {
+    for (const CharsetDeclaration& found : {findCharsetDeclaration(QStringView(page)),
+                                            findCharsetDeclaration(QByteArrayView(bytes))}) {
         QCOMPARE(found.found(), position >= 0);
         QCOMPARE(found.position, position);
         QCOMPARE(found.length, name.size());
@@ -482,7 +482,7 @@ void tst_TextCodec::formatLabel() {
     QFETCH(TextFormat, format);
     QFETCH(bool, mixed);
     QFETCH(QString, label);
-    QCOMPARE(FormatLabel(format, mixed), label);
+    QCOMPARE(::formatLabel(format, mixed), label);
 }
 
 void tst_TextCodec::wavedashFamily_data() {
@@ -508,7 +508,7 @@ void tst_TextCodec::wavedashFamily() {
     QFETCH(QString, text);
     QFETCH(TextEncoding, encoding);
     QFETCH(QByteArray, bytes);
-    const EncodedText encoded = EncodeText(text, {encoding, false, LineEnd::CrLf});
+    const EncodedText encoded = encodeText(text, {encoding, false, LineEnd::CrLf});
     QVERIFY(encoded.ok());
     QCOMPARE(encoded.bytes, bytes);
 }
@@ -604,7 +604,7 @@ void tst_TextCodec::unencodable() {
     QFETCH(QString, character);
     QFETCH(QByteArray, bytes);
 
-    const EncodedText encoded = EncodeText(text, {encoding, false, lineEnd});
+    const EncodedText encoded = encodeText(text, {encoding, false, lineEnd});
     QCOMPARE(encoded.errorPosition, position);
     QCOMPARE(encoded.ok(), position < 0);
     QCOMPARE(encoded.unencodable, character);
@@ -628,7 +628,7 @@ void tst_TextCodec::finalLineEnd() {
     QFETCH(QString, text);
     QFETCH(LineEnd, lineEnd);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(EncodeText(WithFinalLineEnd(text), {TextEncoding::Cp932, false, lineEnd}).bytes,
+    QCOMPARE(encodeText(withFinalLineEnd(text), {TextEncoding::Cp932, false, lineEnd}).bytes,
              bytes);
 }
 
@@ -679,15 +679,15 @@ void tst_TextCodec::fileCodesStored() {
     QVERIFY(none && !*none);
 
     const QByteArray page("\xED\x40 \x87\x9A\r\nx");
-    const DecodedText decoded = DecodeText(page);
+    const DecodedText decoded = decodeText(page);
     QVERIFY(decoded.format.fileCodes);
     TextFormat restored = decoded.format;
     const auto codes = parseFileCodes(serializeFileCodes(decoded.format.fileCodes));
     QVERIFY(codes && *codes);
     restored.fileCodes = *codes;
-    QCOMPARE(EncodeText(decoded.text, restored).bytes, page);
+    QCOMPARE(encodeText(decoded.text, restored).bytes, page);
     const QString edited = decoded.text + QStringLiteral("纊∵");
-    QCOMPARE(EncodeText(edited, restored).bytes, EncodeText(edited, decoded.format).bytes);
+    QCOMPARE(encodeText(edited, restored).bytes, encodeText(edited, decoded.format).bytes);
 }
 
 void tst_TextCodec::damagedFileCodes_data() {

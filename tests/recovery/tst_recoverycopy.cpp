@@ -7,7 +7,7 @@ namespace {
 // A Shift_JIS page that wrote two characters under codes other than the
 // converter's, so that its format keeps them.
 TextFormat formatWithFileCodes() {
-    const DecodedText decoded = DecodeText(QByteArray("\xED\x40\x82\xB3\x82\xF1\r\n\x87\x9A"));
+    const DecodedText decoded = decodeText(QByteArray("\xED\x40\x82\xB3\x82\xF1\r\n\x87\x9A"));
     Q_ASSERT(decoded.format.fileCodes);
     return decoded.format;
 }
@@ -17,8 +17,8 @@ TextFormat formatWithFileCodes() {
 bool writeAlike(const RecoveryCopy& a, const RecoveryCopy& b) {
     const QString typed = a.text + QStringLiteral("\n纊∵纊");
     return bool(a.format.fileCodes) == bool(b.format.fileCodes) &&
-           EncodeText(a.text, a.format).bytes == EncodeText(a.text, b.format).bytes &&
-           EncodeText(typed, a.format).bytes == EncodeText(typed, b.format).bytes;
+           encodeText(a.text, a.format).bytes == encodeText(a.text, b.format).bytes &&
+           encodeText(typed, a.format).bytes == encodeText(typed, b.format).bytes;
 }
 
 RecoveryCopy plainCopy() {
@@ -43,12 +43,12 @@ void tst_RecoveryCopy::roundTrip_data() {
     QTest::newRow("untitled, Shift_JIS, CR LF, empty text")
         << RecoveryCopy{QStringLiteral("無題:1"), QString(), TextFormat{}, QString()};
     QTest::newRow("UTF-8 with BOM, LF") << plainCopy();
-    for (TextEncoding encoding : TextEncodings()) {
+    for (TextEncoding encoding : textEncodings()) {
         for (LineEnd lineEnd : {LineEnd::CrLf, LineEnd::Lf, LineEnd::Cr}) {
             RecoveryCopy copy = plainCopy();
             copy.format = TextFormat{encoding, false, lineEnd, nullptr};
-            QTest::addRow("%s %s", qPrintable(EncodingName(encoding)),
-                          qPrintable(LineEndName(lineEnd)))
+            QTest::addRow("%s %s", qPrintable(encodingName(encoding)),
+                          qPrintable(lineEndName(lineEnd)))
                 << copy;
         }
     }
@@ -61,15 +61,15 @@ void tst_RecoveryCopy::roundTrip_data() {
     RecoveryCopy raw = plainCopy();
     // Placeholders of undecodable bytes, one right before a real pair, one at
     // each end, and a high surrogate alone.
-    raw.text = RawByteCharacter(0x81) + QStringLiteral("abc") + RawByteCharacter(0xFF) +
+    raw.text = rawByteCharacter(0x81) + QStringLiteral("abc") + rawByteCharacter(0xFF) +
                QChar(0xD83D) + QChar(0xDE00) + QStringLiteral("xyz") + QChar(0xD800) +
-               QStringLiteral("é") + RawByteCharacter(0xA0);
+               QStringLiteral("é") + rawByteCharacter(0xA0);
     QTest::newRow("raw-byte placeholders and lone surrogates") << raw;
     // U+FEFF is a character wherever it stands, also after a placeholder.
     RecoveryCopy feff = plainCopy();
     feff.caption = QStringLiteral("\uFEFF無題:2");
     feff.path = QStringLiteral("\uFEFF/tmp/a.html");
-    feff.text = QStringLiteral("\uFEFFa") + RawByteCharacter(0x81) + QStringLiteral("\uFEFFb") +
+    feff.text = QStringLiteral("\uFEFFa") + rawByteCharacter(0x81) + QStringLiteral("\uFEFFb") +
                 QChar(0xD800) + QStringLiteral("\uFEFF");
     QTest::newRow("U+FEFF first in caption, path and text, and after placeholders") << feff;
     RecoveryCopy coded = plainCopy();
@@ -83,7 +83,7 @@ void tst_RecoveryCopy::roundTrip_data() {
 
 void tst_RecoveryCopy::roundTrip() {
     QFETCH(RecoveryCopy, copy);
-    const auto back = ParseRecoveryCopy(SerializeRecoveryCopy(copy));
+    const auto back = parseRecoveryCopy(serializeRecoveryCopy(copy));
     QVERIFY(back);
     QCOMPARE(back->caption, copy.caption);
     QCOMPARE(back->path, copy.path);
@@ -98,8 +98,8 @@ void tst_RecoveryCopy::damaged_data() {
     QTest::addColumn<QByteArray>("bytes");
     RecoveryCopy coded = plainCopy();
     coded.format.fileCodes = formatWithFileCodes().fileCodes;
-    const QByteArray good = SerializeRecoveryCopy(coded);
-    QVERIFY(ParseRecoveryCopy(good));
+    const QByteArray good = serializeRecoveryCopy(coded);
+    QVERIFY(parseRecoveryCopy(good));
     const qsizetype textStart = good.indexOf("<HTML>");
     const QByteArray codesLine = good.sliced(good.indexOf("fileCodes ")).split('\n').first();
     auto replaced = [&](const QByteArray& from, const QByteArray& to) {
@@ -130,7 +130,7 @@ void tst_RecoveryCopy::damaged_data() {
 
 void tst_RecoveryCopy::damaged() {
     QFETCH(QByteArray, bytes);
-    QVERIFY(!ParseRecoveryCopy(bytes));
+    QVERIFY(!parseRecoveryCopy(bytes));
 }
 
 QTEST_GUILESS_MAIN(tst_RecoveryCopy)

@@ -62,7 +62,7 @@ std::optional<RecoveryCopy> tst_RecoveryKeeper::copyOnDisk() const {
     QFile file(m_store->sessionFolder() + u'/' + m_id + QStringLiteral(".recovery"));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return ParseRecoveryCopy(file.readAll());
+    return parseRecoveryCopy(file.readAll());
 }
 
 RecoveryKeeper* tst_RecoveryKeeper::keeper(RecoveryIntervals intervals) {

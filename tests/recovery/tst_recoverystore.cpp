@@ -102,7 +102,7 @@ void tst_RecoveryStore::writeReplacesAndRemove() {
     QCOMPARE(left.size(), 1);
     QFile file(store.sessionFolder() + u'/' + left.first());
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(ParseRecoveryCopy(file.readAll())->text, QStringLiteral("three"));
+    QCOMPARE(parseRecoveryCopy(file.readAll())->text, QStringLiteral("three"));
 }
 
 void tst_RecoveryStore::clearLeavesFolderEmpty() {

@@ -157,7 +157,7 @@ public:
     QMap<QString, QString> copyTexts() const {
         QMap<QString, QString> texts;
         for (const QString& file : copies()) {
-            const std::optional<RecoveryCopy> copy = ParseRecoveryCopy(readAll(file));
+            const std::optional<RecoveryCopy> copy = parseRecoveryCopy(readAll(file));
             texts.insert(copy ? copy->caption : file, copy ? copy->text : QString());
         }
         return texts;
