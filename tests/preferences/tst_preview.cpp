@@ -59,7 +59,7 @@ private Q_SLOTS:
     void fileNameFollowsTheClock() {
         QFETCH(QTime, time);
         QFETCH(QString, name);
-        QCOMPARE(PreviewFileName(QDateTime(QDate(2026, 1, 2), time)), name);
+        QCOMPARE(previewFileName(QDateTime(QDate(2026, 1, 2), time)), name);
     }
 
     void baseHrefPointsAtTheDocumentsFolder_data() {
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, documentPath);
         QFETCH(QString, expected);
-        QCOMPARE(WithBaseHref(text, documentPath), expected);
+        QCOMPARE(withBaseHref(text, documentPath), expected);
     }
 
     // Bytes written by hand: the encoder is what is under test.
