@@ -179,7 +179,7 @@ bool frmNotePad::QueryUnload() {
     case MessageBoxes::Answer::Yes:
         // A cancelled save dialog or a failed save keeps the window open, so
         // nothing is lost.
-        return saveDocument(untitledNamed(UntitledClosePromptName));
+        return saveWith(untitledNamed(UntitledClosePromptName));
     default:
         return false;
     }
@@ -230,7 +230,7 @@ frmNotePad::SaveRoute frmNotePad::untitledNamed(const QString& proposal) {
     return route;
 }
 
-bool frmNotePad::saveDocument(const SaveRoute& route) {
+bool frmNotePad::saveWith(const SaveRoute& route) {
     QString path = m_file.path;
     if (isUntitled() || route.chooseName) {
         path = m_context.fileDialogs.SaveAsDialog(this, isUntitled() ? route.untitledProposal
@@ -254,16 +254,17 @@ bool frmNotePad::saveDocument(const SaveRoute& route) {
         m_declarationAnswered = outcome.declarationAsked;
     if (!outcome.written)
         return false;
-    takeOverSave(outcome, route.conversion.has_value() || outcome.rewrite.has_value());
+    takeOverSave(outcome, route.conversion.has_value());
     if (route.listInRecentFiles)
         m_context.recentFiles.AddRecentFile(path);
     return true;
 }
 
-void frmNotePad::takeOverSave(const SaveOutcome& outcome, bool undoable) {
+void frmNotePad::takeOverSave(const SaveOutcome& outcome, bool converted) {
     const TextFormat before = m_file.format;
     const TextFormat after = outcome.file.format;
-    if (undoable) {
+    const bool encodingChanged = before.encoding != after.encoding || before.bom != after.bom;
+    if (outcome.rewrite || (converted && encodingChanged)) {
         QTextDocument* document = m_text->document();
         QTextCursor cursor(document);
         cursor.beginEditBlock();
@@ -301,20 +302,20 @@ void frmNotePad::switchEncoding(const TextFormat& format) {
 }
 
 bool frmNotePad::Save() {
-    return saveDocument(SaveRoute());
+    return saveWith(SaveRoute());
 }
 
 bool frmNotePad::SaveAs() {
     SaveRoute route = untitledNamed(UntitledSaveAsName);
     route.chooseName = true;
     route.listInRecentFiles = true;
-    return saveDocument(route);
+    return saveWith(route);
 }
 
 bool frmNotePad::ToolbarSave() {
     SaveRoute route = untitledNamed(UntitledSaveAsName);
     route.listInRecentFiles = true;
-    return saveDocument(route);
+    return saveWith(route);
 }
 
 bool frmNotePad::reopenAs(TextEncoding encoding) {
@@ -331,7 +332,7 @@ bool frmNotePad::reopenAs(TextEncoding encoding) {
 bool frmNotePad::convertTo(EncodingChoice choice) {
     SaveRoute route;
     route.conversion = choice;
-    return saveDocument(route);
+    return saveWith(route);
 }
 
 void frmNotePad::setLineEnd(LineEnd lineEnd) {

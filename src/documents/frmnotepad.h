@@ -145,12 +145,13 @@ private:
     // Every save: the file (own path or dialog), the page written as the save
     // decision says, the document following what was written, the recent
     // files. True when the page was written.
-    bool saveDocument(const SaveRoute& route);
-    // Takes over what a save changed in the text and the format. A change of
-    // encoding that the user asked for, or one that rewrote the declaration,
-    // is one undo step with the rewrite; undoing it brings the old encoding
-    // back.
-    void takeOverSave(const SaveOutcome& outcome, bool undoable);
+    bool saveWith(const SaveRoute& route);
+    // Takes over what a save changed in the text and the format. A
+    // conversion that changed the encoding, and a save that rewrote the
+    // declaration (the UTF-8 offer taken), are one undo step with the
+    // rewrite; undoing it brings the old encoding back. A UTF-8 offer taken
+    // on a page that declares nothing changes no text and is no step.
+    void takeOverSave(const SaveOutcome& outcome, bool converted);
     // The encoding and byte-order mark of format, the rest of the document's
     // format kept: what an undo or redo of a conversion switches.
     void switchEncoding(const TextFormat& format);
