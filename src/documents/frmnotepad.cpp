@@ -246,8 +246,8 @@ bool frmNotePad::saveWith(const SaveRoute& route) {
     }
     if (route.conversion) {
         request.purpose = SavePurpose::Convert;
-        request.file.format = withEncoding(request.file.format, route.conversion->encoding,
-                                           route.conversion->bom);
+        request.file.format =
+            withEncoding(request.file.format, route.conversion->encoding, route.conversion->bom);
     }
     const SaveOutcome outcome = PageFiles(m_context.services).savePage(this, request);
     if (!outcome.declarationAsked.isEmpty())

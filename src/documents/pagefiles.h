@@ -67,8 +67,7 @@ public:
 private:
     std::optional<LoadedPage> read(QWidget* parent, const QString& path,
                                    std::optional<TextEncoding> encoding) const;
-    bool confirm(QWidget* parent, const QString& text,
-                 MessageBoxes::Answer defaultButton) const;
+    bool confirm(QWidget* parent, const QString& text, MessageBoxes::Answer defaultButton) const;
     void fail(QWidget* parent, const QString& text, const QString& title) const;
     // An empty text when the bytes are on disk, else the system's reason.
     QString writeBytes(const QString& path, const QByteArray& bytes) const;

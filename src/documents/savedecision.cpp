@@ -91,9 +91,9 @@ SaveDecision decideSave(const SaveRequest& request) {
         if (!fallback.ok())
             return refusedWith(refusal);
         if (purpose == SavePurpose::Save)
-            decision.questions.append(
-                {Kind::Unencodable, refusal + QStringLiteral("\r\nUTF-8 で保存しますか ?"),
-                 Answer::Yes});
+            decision.questions.append({Kind::Unencodable,
+                                       refusal + QStringLiteral("\r\nUTF-8 で保存しますか ?"),
+                                       Answer::Yes});
         decision.format = utf8;
         decision.rewrite = rewrite;
         decision.text = text;

@@ -1,9 +1,9 @@
+#include "common/charsetdeclaration.h"
+#include "common/qtseams.h"
 #include "documents/filedialogs.h"
 #include "documents/frmnotepad.h"
 #include "documents/pagefiles.h"
 #include "documents/recentfiles.h"
-#include "common/charsetdeclaration.h"
-#include "common/qtseams.h"
 #include "highlight/viewoptions.h"
 #include "markup/usertags.h"
 #include "modaldriver.h"
@@ -64,7 +64,8 @@ QAction* convertItem(const frmNotePad& window, TextEncoding encoding, bool bom) 
     return nullptr;
 }
 
-const QString ClosePromptEnd = QStringLiteral("]\r\nこのﾌｧｲﾙには変更があります。\r\n保存しますか ?");
+const QString ClosePromptEnd =
+    QStringLiteral("]\r\nこのﾌｧｲﾙには変更があります。\r\n保存しますか ?");
 
 } // namespace
 

@@ -143,9 +143,9 @@ void tst_PageFiles::saveDecision_data() {
     const QString large(PageFiles::SizeLimit, u'a');
     const QByteArray largeBytes = QByteArray(PageFiles::SizeLimit, 'a') + "\r\n";
 
-    QTest::newRow("nothing to ask") << save << "<P>あ</P>" << sjis << false << QString()
-                                    << QStringList() << TextEncoding::Cp932
-                                    << QByteArray("<P>\x82\xa0</P>\r\n");
+    QTest::newRow("nothing to ask")
+        << save << "<P>あ</P>" << sjis << false << QString() << QStringList() << TextEncoding::Cp932
+        << QByteArray("<P>\x82\xa0</P>\r\n");
     QTest::newRow("UTF-8 offered, the declaration follows")
         << save << sjisPage + "😀" << sjis << false << QString() << QStringList{"unencodable"}
         << TextEncoding::Utf8 << QByteArray("<META charset=\"UTF-8\">\r\n\xf0\x9f\x98\x80\r\n");
@@ -169,12 +169,11 @@ void tst_PageFiles::saveDecision_data() {
         << QStringList() << TextEncoding::EucJp
         << QByteArray("<META charset=\"EUC-JP\">\r\n\xa4\xa2\r\n");
     QTest::newRow("convert keeps a declaration that means the encoding already")
-        << convert << "<meta charset=utf-8>" << formatOf(TextEncoding::Utf8) << false
-        << QString() << QStringList() << TextEncoding::Utf8
-        << QByteArray("<meta charset=utf-8>\r\n");
-    QTest::newRow("convert asks about the size") << convert << large << sjis << false << QString()
-                                                 << QStringList{"size"} << TextEncoding::Cp932
-                                                 << largeBytes;
+        << convert << "<meta charset=utf-8>" << formatOf(TextEncoding::Utf8) << false << QString()
+        << QStringList() << TextEncoding::Utf8 << QByteArray("<meta charset=utf-8>\r\n");
+    QTest::newRow("convert asks about the size")
+        << convert << large << sjis << false << QString() << QStringList{"size"}
+        << TextEncoding::Cp932 << largeBytes;
     QTest::newRow("preview asks nothing and marks its UTF-8")
         << preview << sjisPage + "😀" + large << sjis << true << QString() << QStringList()
         << TextEncoding::Utf8
@@ -207,7 +206,8 @@ void tst_PageFiles::saveDecision() {
     for (const SaveQuestion& question : decision.questions) {
         asked.append(kindName(question.kind));
         // Enter must not write what cannot be opened again.
-        QCOMPARE(question.defaultButton, question.kind == Kind::TooLarge ? Answer::No : Answer::Yes);
+        QCOMPARE(question.defaultButton,
+                 question.kind == Kind::TooLarge ? Answer::No : Answer::Yes);
     }
     QCOMPARE(asked, questions);
     QCOMPARE(decision.format.encoding, encoding);
