@@ -46,8 +46,8 @@ void CommandsBench::initTestCase() {
     DocumentFile small{t.path(QStringLiteral("small.html")), {}, {}};
     DocumentFile large{t.path(QStringLiteral("large.html")), {}, {}};
     const PageFiles files(t.services);
-    QVERIFY(files.WritePage(mdi.get(), small, QStringLiteral("<P>一行</P>\n")));
-    QVERIFY(files.WritePage(mdi.get(), large, largePage(65000)));
+    QVERIFY(files.writePage(mdi.get(), small, QStringLiteral("<P>一行</P>\n")));
+    QVERIFY(files.writePage(mdi.get(), large, largePage(65000)));
     QVERIFY(QFileInfo(large.path).size() <= 65000);
 }
 
@@ -73,7 +73,7 @@ void CommandsBench::savePage() {
     const PageFiles files(t.services);
     QBENCHMARK {
         DocumentFile target{copy, window->file().format, {}};
-        files.WritePage(window, target, window->text());
+        files.writePage(window, target, window->text());
     }
     window->closeWithoutAsking();
 }

@@ -6,7 +6,8 @@
 #include <QUrl>
 
 MessageBoxes::Answer QtMessageBoxes::show(QWidget* parent, const QString& text,
-                                          const QString& title, Icon icon, Buttons buttons) {
+                                          const QString& title, Icon icon, Buttons buttons,
+                                          Answer defaultButton) {
     QMessageBox box(parent);
     // Texts quote the user's own markup ("<H1>"): shown as written.
     box.setTextFormat(Qt::PlainText);
@@ -41,6 +42,20 @@ MessageBoxes::Answer QtMessageBoxes::show(QWidget* parent, const QString& text,
         break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (defaultButton) {
+    case Answer::Ok:
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case Answer::Cancel:
+        box.setDefaultButton(QMessageBox::Cancel);
+        break;
+    case Answer::Yes:
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case Answer::No:
+        box.setDefaultButton(QMessageBox::No);
         break;
     }
     switch (box.exec()) {

@@ -7,8 +7,9 @@
 // The real implementations of the message box, launcher and clock seams.
 class QtMessageBoxes final : public MessageBoxes {
 public:
+    using MessageBoxes::show;
     Answer show(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                Buttons buttons) override;
+                Buttons buttons, Answer defaultButton) override;
 };
 
 class QtLauncher final : public Launcher {

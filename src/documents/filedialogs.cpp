@@ -31,7 +31,7 @@ QString FileDialogs::OpenDialog(QWidget* owner) {
     // The dialog has made the chosen file's folder current, so the next
     // dialog starts there.
     const QString path = dlg.FIleName();
-    return PageFiles(m_services).RefuseIfTooLarge(owner, path, PageFiles::NamePath::No) ? path
+    return PageFiles(m_services).refuseIfTooLarge(owner, path, PageFiles::NamePath::No) ? path
                                                                                         : QString();
 }
 

@@ -12,7 +12,6 @@
 #include "documents/recentfiles.h"
 #include "documents/skeleton.h"
 #include "editing/editmenu.h"
-#include "encoding/charsetdeclaration.h"
 #include "highlight/caretline.h"
 #include "highlight/textboxdecorations.h"
 #include "markup/markupmenus.h"
@@ -21,6 +20,7 @@
 #include "recovery/recoverykeeper.h"
 #include "recovery/recoverystore.h"
 
+#include <QAbstractUndoItem>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -29,6 +29,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <functional>
 
 frmNotePad::frmNotePad(const DocumentContext& context, int slot, QWidget* parent)
     : QWidget(parent)
@@ -174,14 +176,10 @@ bool frmNotePad::QueryUnload() {
     switch (answer) {
     case MessageBoxes::Answer::No:
         return true;
-    case MessageBoxes::Answer::Yes: {
+    case MessageBoxes::Answer::Yes:
         // A cancelled save dialog or a failed save keeps the window open, so
         // nothing is lost.
-        QString path = m_file.path;
-        if (isUntitled())
-            path = m_context.fileDialogs.SaveAsDialog(this, UntitledClosePromptName);
-        return !path.isEmpty() && saveTo(path);
-    }
+        return saveWith(untitledNamed(UntitledClosePromptName));
     default:
         return false;
     }
@@ -208,73 +206,123 @@ void frmNotePad::closeEvent(QCloseEvent* event) {
     Q_EMIT closed(m_slot);
 }
 
-bool frmNotePad::saveTo(const QString& path) {
-    DocumentFile target = m_file;
+namespace {
+
+// An undo step's part that is no text: what it does is handed in.
+class UndoHook final : public QAbstractUndoItem {
+public:
+    UndoHook(std::function<void()> onUndo, std::function<void()> onRedo)
+        : m_undo(std::move(onUndo))
+        , m_redo(std::move(onRedo)) {}
+    void undo() override { m_undo(); }
+    void redo() override { m_redo(); }
+
+private:
+    std::function<void()> m_undo;
+    std::function<void()> m_redo;
+};
+
+} // namespace
+
+frmNotePad::SaveRoute frmNotePad::untitledNamed(const QString& proposal) {
+    SaveRoute route;
+    route.untitledProposal = proposal;
+    return route;
+}
+
+bool frmNotePad::saveWith(const SaveRoute& route) {
+    QString path = m_file.path;
+    if (isUntitled() || route.chooseName) {
+        path = m_context.fileDialogs.SaveAsDialog(this, isUntitled() ? route.untitledProposal
+                                                                     : m_file.path);
+        if (path.isEmpty())
+            return false;
+    }
+    SaveRequest request{SavePurpose::Save, text(), m_file, {}, m_declarationAnswered};
     if (path != m_file.path) {
         // Another file: what was seen of the old one says nothing about it.
-        target.path = path;
-        target.stamp = {};
+        request.file.path = path;
+        request.file.stamp = {};
     }
-    if (!declarationAgrees(target.format) ||
-        !PageFiles(m_context.services).WritePage(this, target, text()))
+    if (route.conversion) {
+        request.purpose = SavePurpose::Convert;
+        request.file.format =
+            withEncoding(request.file.format, route.conversion->encoding, route.conversion->bom);
+    }
+    const SaveOutcome outcome = PageFiles(m_context.services).savePage(this, request);
+    if (!outcome.declarationAsked.isEmpty())
+        m_declarationAnswered = outcome.declarationAsked;
+    if (!outcome.written)
         return false;
-    setFile(target);
-    m_text->document()->setModified(false);
+    takeOverSave(outcome, route.conversion.has_value());
+    if (route.listInRecentFiles)
+        m_context.recentFiles.AddRecentFile(path);
     return true;
+}
+
+void frmNotePad::takeOverSave(const SaveOutcome& outcome, bool converted) {
+    const TextFormat before = m_file.format;
+    const TextFormat after = outcome.file.format;
+    const bool encodingChanged = before.encoding != after.encoding || before.bom != after.bom;
+    if (outcome.rewrite || (converted && encodingChanged)) {
+        QTextDocument* document = m_text->document();
+        QTextCursor cursor(document);
+        cursor.beginEditBlock();
+        if (const std::optional<DeclarationRewrite>& rewrite = outcome.rewrite) {
+            cursor.setPosition(int(rewrite->position));
+            cursor.setPosition(int(rewrite->position + rewrite->length), QTextCursor::KeepAnchor);
+            cursor.insertText(rewrite->name);
+        }
+        // The text undo cannot carry the encoding: this part of the same
+        // step switches it back and forth. The document may outlive the
+        // window in its undo stack.
+        const QPointer<frmNotePad> self(this);
+        document->appendUndoItem(new UndoHook(
+            [self, before] {
+                if (self)
+                    self->switchEncoding(before);
+            },
+            [self, after] {
+                if (self)
+                    self->switchEncoding(after);
+            }));
+        cursor.endEditBlock();
+    }
+    setFile(outcome.file);
+    // The saved text is the clean state: an undo from here is a change again.
+    m_text->document()->setModified(false);
+}
+
+void frmNotePad::switchEncoding(const TextFormat& format) {
+    DocumentFile file = m_file;
+    file.format.encoding = format.encoding;
+    file.format.bom = format.bom;
+    file.format.fileCodes = format.fileCodes;
+    setFile(file);
 }
 
 bool frmNotePad::Save() {
-    QString path = m_file.path;
-    if (isUntitled())
-        path = m_context.fileDialogs.SaveAsDialog(this, QString());
-    return !path.isEmpty() && saveTo(path);
+    return saveWith(SaveRoute());
 }
 
 bool frmNotePad::SaveAs() {
-    const QString proposal = isUntitled() ? UntitledSaveAsName : m_file.path;
-    const QString path = m_context.fileDialogs.SaveAsDialog(this, proposal);
-    if (path.isEmpty() || !saveTo(path))
-        return false;
-    m_context.recentFiles.AddRecentFile(path);
-    return true;
+    SaveRoute route = untitledNamed(UntitledSaveAsName);
+    route.chooseName = true;
+    route.listInRecentFiles = true;
+    return saveWith(route);
 }
 
 bool frmNotePad::ToolbarSave() {
-    QString path = m_file.path;
-    if (isUntitled())
-        path = m_context.fileDialogs.SaveAsDialog(this, UntitledSaveAsName);
-    if (path.isEmpty() || !saveTo(path))
-        return false;
-    m_context.recentFiles.AddRecentFile(path);
-    return true;
-}
-
-bool frmNotePad::declarationAgrees(const TextFormat& format) {
-    // A byte order mark outweighs any declaration in a browser.
-    if (format.bom)
-        return true;
-    const CharsetDeclaration declaration = findCharsetDeclaration(text());
-    if (!declaration.found() || declaration.encoding == format.encoding)
-        return true;
-    const QString question =
-        QStringLiteral("このﾍﾟｰｼﾞは charset=%1 と宣言していますが、%2 で保存されます。"
-                       "\r\nこのまま保存しますか ?")
-            .arg(declaration.name, encodingName(format.encoding));
-    // Asked once for each declaration and encoding, whatever the answer.
-    const QString answered = declaration.name.toLower() + u'|' + encodingName(format.encoding);
-    if (m_declarationAnswered == answered)
-        return true;
-    m_declarationAnswered = answered;
-    return m_context.services.messages.show(
-               this, question, ProgramTitle, MessageBoxes::Icon::Exclamation,
-               MessageBoxes::Buttons::YesNo) == MessageBoxes::Answer::Yes;
+    SaveRoute route = untitledNamed(UntitledSaveAsName);
+    route.listInRecentFiles = true;
+    return saveWith(route);
 }
 
 bool frmNotePad::reopenAs(TextEncoding encoding) {
     if (isUntitled() || !QueryUnload())
         return false;
     std::optional<LoadedPage> page =
-        PageFiles(m_context.services).ReadPageAs(this, m_file.path, encoding);
+        PageFiles(m_context.services).readPageAs(this, m_file.path, encoding);
     if (!page)
         return false;
     load(page->text, page->file);
@@ -282,41 +330,9 @@ bool frmNotePad::reopenAs(TextEncoding encoding) {
 }
 
 bool frmNotePad::convertTo(EncodingChoice choice) {
-    TextFormat format = m_file.format;
-    if (format.encoding != choice.encoding)
-        format.fileCodes.reset(); // the codes the file chose belong to its encoding
-    format.encoding = choice.encoding;
-    format.bom = choice.bom;
-
-    QString converted = text();
-    const CharsetDeclaration declaration = findCharsetDeclaration(converted);
-    const QString newName = encodingName(choice.encoding);
-    const bool rewrite = declaration.found() && declaration.name != newName;
-    if (rewrite)
-        converted.replace(declaration.position, declaration.length, newName);
-    const EncodedText encoded = encodeText(converted, format);
-    if (!encoded.ok()) {
-        const uint point = encoded.unencodable.toUcs4().value(0);
-        m_context.services.messages.show(
-            this,
-            QStringLiteral("「%1」(U+%2) は %3 で保存できない文字です。")
-                .arg(encoded.unencodable,
-                     QString::number(point, 16).toUpper().rightJustified(4, u'0'), newName),
-            ProgramTitle, MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok);
-        return false;
-    }
-    if (rewrite) {
-        QTextCursor cursor(m_text->document());
-        cursor.setPosition(int(declaration.position));
-        cursor.setPosition(int(declaration.position + declaration.length), QTextCursor::KeepAnchor);
-        cursor.insertText(newName);
-    }
-    DocumentFile file = m_file;
-    file.format = format;
-    setFile(file);
-    // What the next save writes has changed.
-    m_text->document()->setModified(true);
-    return true;
+    SaveRoute route;
+    route.conversion = choice;
+    return saveWith(route);
 }
 
 void frmNotePad::setLineEnd(LineEnd lineEnd) {
@@ -365,20 +381,21 @@ void frmNotePad::buildMenus() {
     connect(m_programMenus.closeItem, &QAction::triggered, this, [this] { closeWindow(); });
     connect(m_programMenus.saveItem, &QAction::triggered, this, [this] { Save(); });
     connect(m_programMenus.saveAsItem, &QAction::triggered, this, [this] { SaveAs(); });
-    connect(m_programMenus.encodingMenu, &QMenu::aboutToShow, this,
-            &frmNotePad::updateEncodingMenu);
+    // The marks follow the file, whether a command, a save or an undo of a
+    // conversion changed it.
+    connect(this, &frmNotePad::fileChanged, this, &frmNotePad::updateEncodingMenu);
     for (const auto& [item, encoding] : m_programMenus.reopenItems)
         connect(item, &QAction::triggered, this,
                 [this, encoding = encoding] { reopenAs(encoding); });
     for (const auto& [item, choice] : m_programMenus.convertItems)
         connect(item, &QAction::triggered, this, [this, choice = choice] {
             convertTo(choice);
+            // A refused conversion leaves the mark where it was, not on the
+            // item the click checked.
             updateEncodingMenu();
         });
     for (const auto& [item, lineEnd] : m_programMenus.lineEndItems)
-        connect(item, &QAction::triggered, this, [this, lineEnd = lineEnd] {
-            setLineEnd(lineEnd);
-            updateEncodingMenu();
-        });
+        connect(item, &QAction::triggered, this,
+                [this, lineEnd = lineEnd] { setLineEnd(lineEnd); });
     updateEncodingMenu();
 }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class DocumentTextBox;
 class EditMenu;
 class FileDialogs;
@@ -20,6 +22,7 @@ class ViewOptions;
 class RecoveryKeeper;
 class RecoveryStore;
 struct RecoveryCopy;
+struct SaveOutcome;
 class TextBoxDecorations;
 
 // What every document window shares with the others, owned by the program
@@ -102,10 +105,13 @@ public:
     // byte order its mark gives, little-endian without one), after the save
     // prompt when the document is modified. False when nothing was read.
     bool reopenAs(TextEncoding encoding);
-    // Sets the encoding the next save writes. A charset the page declares is
-    // rewritten to the new name as one undoable edit, so the page keeps
-    // telling browsers the truth. A character the encoding cannot hold
-    // refuses the change, naming it. False when refused.
+    // "変換して保存": writes the page in the chosen encoding now (an
+    // untitled page through the save dialog). A charset the page declares is
+    // rewritten to the new name, so the page keeps telling browsers the
+    // truth; the rewrite and the change of encoding are one undo step, and
+    // undoing it brings the old encoding back, modified. A character the
+    // encoding cannot hold refuses the conversion, naming it. True when the
+    // page was written; otherwise nothing changed.
     bool convertTo(EncodingChoice choice);
     // Sets the line ends the next save writes.
     void setLineEnd(LineEnd lineEnd);
@@ -124,10 +130,31 @@ protected:
 
 private:
     void buildMenus();
-    bool saveTo(const QString& path);
-    // Asks once whether to save a page whose declared charset is not the
-    // encoding it is saved in. False when the user declines.
-    bool declarationAgrees(const TextFormat& format);
+    // How a save command finds its file and what follows the save.
+    struct SaveRoute {
+        // The save dialog for a titled document too (Save As).
+        bool chooseName = false;
+        // The name the dialog proposes for an untitled document.
+        QString untitledProposal;
+        // The file joins the recent files once written.
+        bool listInRecentFiles = false;
+        // "変換して保存": the encoding to write instead of the document's.
+        std::optional<EncodingChoice> conversion;
+    };
+    static SaveRoute untitledNamed(const QString& proposal);
+    // Every save: the file (own path or dialog), the page written as the save
+    // decision says, the document following what was written, the recent
+    // files. True when the page was written.
+    bool saveWith(const SaveRoute& route);
+    // Takes over what a save changed in the text and the format. A
+    // conversion that changed the encoding, and a save that rewrote the
+    // declaration (the UTF-8 offer taken), are one undo step with the
+    // rewrite; undoing it brings the old encoding back. A UTF-8 offer taken
+    // on a page that declares nothing changes no text and is no step.
+    void takeOverSave(const SaveOutcome& outcome, bool converted);
+    // The encoding and byte-order mark of format, the rest of the document's
+    // format kept: what an undo or redo of a conversion switches.
+    void switchEncoding(const TextFormat& format);
     void updateEncodingMenu();
     void goToLine();
     void setFile(const DocumentFile& file);

@@ -13,15 +13,6 @@ namespace {
 
 const QString TooLargeText = QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。");
 const QString CannotOpenText = QStringLiteral("ﾌｧｲﾙを開くことができません。: ");
-const QString ChangedOnDiskText =
-    QStringLiteral("このﾌｧｲﾙは他のﾌﾟﾛｸﾞﾗﾑによって変更されています。上書きしますか ?");
-
-// "U+1F600" for a character, surrogate pairs taken whole.
-QString codePointName(const QString& character) {
-    const QList<uint> points = character.toUcs4();
-    const uint point = points.isEmpty() ? 0 : points.first();
-    return QStringLiteral("U+") + QString::number(point, 16).toUpper().rightJustified(4, u'0');
-}
 
 struct ReadResult {
     bool ok = false;
@@ -45,9 +36,11 @@ ReadResult readWhole(const QString& path) {
 PageFiles::PageFiles(const AppServices& services)
     : m_services(services) {}
 
-bool PageFiles::confirm(QWidget* parent, const QString& text) const {
+bool PageFiles::confirm(QWidget* parent, const QString& text,
+                        MessageBoxes::Answer defaultButton) const {
     return m_services.messages.show(parent, text, ProgramTitle, MessageBoxes::Icon::Exclamation,
-                                    MessageBoxes::Buttons::YesNo) == MessageBoxes::Answer::Yes;
+                                    MessageBoxes::Buttons::YesNo,
+                                    defaultButton) == MessageBoxes::Answer::Yes;
 }
 
 void PageFiles::fail(QWidget* parent, const QString& text, const QString& title) const {
@@ -55,11 +48,11 @@ void PageFiles::fail(QWidget* parent, const QString& text, const QString& title)
                              MessageBoxes::Buttons::Ok);
 }
 
-std::optional<LoadedPage> PageFiles::ReadPage(QWidget* parent, const QString& path) const {
+std::optional<LoadedPage> PageFiles::readPage(QWidget* parent, const QString& path) const {
     return read(parent, path, std::nullopt);
 }
 
-std::optional<LoadedPage> PageFiles::ReadPageAs(QWidget* parent, const QString& path,
+std::optional<LoadedPage> PageFiles::readPageAs(QWidget* parent, const QString& path,
                                                 TextEncoding encoding) const {
     return read(parent, path, encoding);
 }
@@ -101,54 +94,46 @@ std::optional<LoadedPage> PageFiles::read(QWidget* parent, const QString& path,
                                                  decoded.mixedLineEnds}};
 }
 
-std::optional<QByteArray> PageFiles::encode(QWidget* parent, DocumentFile& file,
-                                            const QString& text) const {
-    EncodedText encoded = encodeText(withFinalLineEnd(text), file.format);
-    if (encoded.ok())
-        return encoded.bytes;
-    const QString question =
-        QStringLiteral("「%1」(%2) は %3 で保存できない文字です。\r\nUTF-8 で保存しますか ?")
-            .arg(encoded.unencodable, codePointName(encoded.unencodable),
-                 encodingName(file.format.encoding));
-    if (!confirm(parent, question))
-        return std::nullopt;
-    TextFormat utf8 = file.format;
-    utf8.encoding = TextEncoding::Utf8;
-    encoded = encodeText(withFinalLineEnd(text), utf8);
-    if (!encoded.ok())
-        return std::nullopt;
-    file.format = utf8;
-    return encoded.bytes;
-}
+SaveOutcome PageFiles::savePage(QWidget* parent, SaveRequest request) const {
+    SaveOutcome outcome;
+    request.onDisk = FilePlatform::stampOf(request.file.path);
+    const SaveDecision decision = decideSave(request);
+    if (decision.refused) {
+        if (!decision.refusal.isEmpty())
+            fail(parent, decision.refusal, ProgramTitle);
+        return outcome;
+    }
+    for (const SaveQuestion& question : decision.questions) {
+        if (question.kind == SaveQuestion::Kind::DeclarationDisagrees)
+            outcome.declarationAsked = decision.declarationKey;
+        if (!confirm(parent, question.text, question.defaultButton))
+            return outcome;
+    }
 
-bool PageFiles::WritePage(QWidget* parent, DocumentFile& file, const QString& text) const {
-    DocumentFile target = file;
-    const std::optional<QByteArray> bytes = encode(parent, target, text);
-    if (!bytes)
-        return false;
-    if (bytes->size() > SizeLimit &&
-        !confirm(parent,
-                 file.path + QStringLiteral("\r\n保存するとﾌｧｲﾙが 65000 ﾊﾞｲﾄを超え、"
-                                            "次からは開けなくなります。\r\n保存しますか ?")))
-        return false;
-    const FileStamp onDisk = FilePlatform::stampOf(file.path);
-    if (!file.stamp.isNull() && !onDisk.isNull() && onDisk != file.stamp &&
-        !confirm(parent, file.path + QStringLiteral("\r\n") + ChangedOnDiskText))
-        return false;
-
+    const QString& path = request.file.path;
     QString failure;
     {
         const BusyCursor busy;
-        failure = writeBytes(file.path, *bytes);
+        failure = writeBytes(path, decision.bytes);
     }
     if (!failure.isEmpty()) {
-        fail(parent, file.path + QStringLiteral("\r\n") + failure, ProgramTitle);
-        return false;
+        fail(parent, path + QStringLiteral("\r\n") + failure, ProgramTitle);
+        return outcome;
     }
-    target.stamp = FilePlatform::stampOf(file.path);
-    target.mixedLineEnds = false;
-    file = target;
-    return true;
+    outcome.written = true;
+    outcome.file = DocumentFile{path, decision.format, FilePlatform::stampOf(path), false};
+    outcome.rewrite = decision.rewrite;
+    return outcome;
+}
+
+bool PageFiles::writePage(QWidget* parent, DocumentFile& file, const QString& text) const {
+    SaveRequest request;
+    request.text = text;
+    request.file = file;
+    const SaveOutcome outcome = savePage(parent, request);
+    if (outcome.written)
+        file = outcome.file;
+    return outcome.written;
 }
 
 QString PageFiles::writeBytes(const QString& path, const QByteArray& bytes) const {
@@ -179,7 +164,7 @@ QString PageFiles::writeBytes(const QString& path, const QByteArray& bytes) cons
     return QString();
 }
 
-bool PageFiles::RefuseIfTooLarge(QWidget* parent, const QString& path, NamePath namePath) const {
+bool PageFiles::refuseIfTooLarge(QWidget* parent, const QString& path, NamePath namePath) const {
     if (QFileInfo(path).size() <= SizeLimit)
         return true;
     const QString text =

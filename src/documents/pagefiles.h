@@ -2,6 +2,7 @@
 
 #include "common/appservices.h"
 #include "documents/documentfile.h"
+#include "documents/savedecision.h"
 
 #include <QString>
 
@@ -14,6 +15,19 @@ class QWidget;
 struct LoadedPage {
     QString text;
     DocumentFile file;
+};
+
+// What became of a save.
+struct SaveOutcome {
+    bool written = false;
+    // The file as written: the target's path, the format the page was
+    // written in, the stamp of the new file.
+    DocumentFile file;
+    // The declaration as it was rewritten in the saved text; the document
+    // takes the same edit over.
+    std::optional<DeclarationRewrite> rewrite;
+    // The declaration question's key when it was asked, whatever the answer.
+    QString declarationAsked;
 };
 
 // Reads and writes whole pages, and says what goes wrong in message boxes
@@ -30,33 +44,31 @@ public:
     // The page, or nothing after a message: the file is not a regular file,
     // cannot be read, is no text page, or holds bytes of no known encoding
     // and the user declined.
-    std::optional<LoadedPage> ReadPage(QWidget* parent, const QString& path) const;
+    std::optional<LoadedPage> readPage(QWidget* parent, const QString& path) const;
     // The same, read in the given encoding instead of the one the bytes
     // suggest ("reopen as").
-    std::optional<LoadedPage> ReadPageAs(QWidget* parent, const QString& path,
+    std::optional<LoadedPage> readPageAs(QWidget* parent, const QString& path,
                                          TextEncoding encoding) const;
 
-    // Writes the text to file.path in file.format, adding the final line end
-    // when the text lacks one. Asks before writing a character the encoding
-    // cannot hold (offering UTF-8; file.format then changes), a file over
-    // the size limit, or over a file that changed on disk since file.stamp.
-    // The old file stays whole when anything fails; owner, group and mode are
-    // kept, and a file with several names is written in place so that every
-    // name sees the new text. True when the file was written; file.stamp then
-    // describes the new file.
-    bool WritePage(QWidget* parent, DocumentFile& file, const QString& text) const;
+    // Writes the page as decideSave decides for the request (request.onDisk
+    // is looked up here), after asking its questions in order; a refusal is
+    // shown and nothing is written. The old file stays whole when anything
+    // fails; owner, group and mode are kept, and a file with several names is
+    // written in place so that every name sees the new text.
+    SaveOutcome savePage(QWidget* parent, SaveRequest request) const;
+    // savePage for a save of the text to file.path in file.format; file then
+    // describes the file written. True when the file was written.
+    bool writePage(QWidget* parent, DocumentFile& file, const QString& text) const;
 
     enum class NamePath { No, Yes };
     // False after the size message for a file over the limit.
-    bool RefuseIfTooLarge(QWidget* parent, const QString& path, NamePath namePath) const;
+    bool refuseIfTooLarge(QWidget* parent, const QString& path, NamePath namePath) const;
 
 private:
     std::optional<LoadedPage> read(QWidget* parent, const QString& path,
                                    std::optional<TextEncoding> encoding) const;
-    bool confirm(QWidget* parent, const QString& text) const;
+    bool confirm(QWidget* parent, const QString& text, MessageBoxes::Answer defaultButton) const;
     void fail(QWidget* parent, const QString& text, const QString& title) const;
-    std::optional<QByteArray> encode(QWidget* parent, DocumentFile& file,
-                                     const QString& text) const;
     // An empty text when the bytes are on disk, else the system's reason.
     QString writeBytes(const QString& path, const QByteArray& bytes) const;
 

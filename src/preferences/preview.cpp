@@ -5,6 +5,7 @@
 #include "common/launcher.h"
 #include "common/messageboxes.h"
 #include "common/settingsstore.h"
+#include "documents/savedecision.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -82,7 +83,7 @@ QString PreviewFolder::currentPath() const {
     return m_dir && m_dir->isValid() ? m_dir->path() : QString();
 }
 
-QString PreviewFileName(const QDateTime& time) {
+QString previewFileName(const QDateTime& time) {
     const QTime t = time.time();
     return QStringLiteral("Vm%1%2%3.html")
         .arg(t.hour())
@@ -90,7 +91,7 @@ QString PreviewFileName(const QDateTime& time) {
         .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
 
-QString WithBaseHref(const QString& text, const QString& documentPath) {
+QString withBaseHref(const QString& text, const QString& documentPath) {
     if (documentPath.isEmpty())
         return text;
     static const QRegularExpression ownBase(QStringLiteral("<base(?=[\\s/>])[^>]*\\bhref\\s*="),
@@ -113,20 +114,16 @@ QString WithBaseHref(const QString& text, const QString& documentPath) {
     return QString(text).insert(at, tag);
 }
 
-std::optional<QByteArray> PreviewFileBytes(const QString& text, const QString& documentPath,
+std::optional<QByteArray> previewFileBytes(const QString& text, const QString& documentPath,
                                            const TextFormat& format) {
-    const QString page = WithBaseHref(text, documentPath) + u'\n';
-    EncodedText encoded = encodeText(page, format);
-    if (encoded.ok())
-        return encoded.bytes;
-    TextFormat utf8;
-    utf8.encoding = TextEncoding::Utf8;
-    utf8.bom = true;
-    utf8.lineEnd = format.lineEnd;
-    encoded = encodeText(page, utf8);
-    if (encoded.ok())
-        return encoded.bytes;
-    return std::nullopt;
+    SaveRequest request;
+    request.purpose = SavePurpose::Preview;
+    request.text = withBaseHref(text, documentPath);
+    request.file.format = format;
+    const SaveDecision decision = decideSave(request);
+    if (decision.refused)
+        return std::nullopt;
+    return decision.bytes;
 }
 
 bool PreviewInBrowser(const AppServices& services, QWidget* parent, PreviewFolder& folder,
@@ -141,9 +138,9 @@ bool PreviewInBrowser(const AppServices& services, QWidget* parent, PreviewFolde
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             hourglass.emplace();
         const QString dir = folder.path();
-        const std::optional<QByteArray> bytes = PreviewFileBytes(text, documentPath, format);
+        const std::optional<QByteArray> bytes = previewFileBytes(text, documentPath, format);
         if (!dir.isEmpty() && bytes) {
-            file = QDir(dir).filePath(PreviewFileName(services.clock.now()));
+            file = QDir(dir).filePath(previewFileName(services.clock.now()));
             written = writeFile(file, *bytes);
         }
     }

@@ -41,7 +41,7 @@ private:
 // "Vm", the hour without a leading zero, minutes and seconds with two digits
 // each, ".html": Vm90507.html at 9:05:07, Vm140507.html at 14:05:07. A second
 // preview within the same second writes over the first.
-QString PreviewFileName(const QDateTime& time);
+QString previewFileName(const QDateTime& time);
 
 // The page as its preview copy shows it. The copy lives in another folder
 // than the page, so a page that has a file gets <BASE HREF="..."> pointing at
@@ -50,14 +50,15 @@ QString PreviewFileName(const QDateTime& time);
 // else after a DOCTYPE that opens the page (a tag before the DOCTYPE would
 // switch the browser to its quirks mode), else at the very start. A page that
 // names its own base already, and an untitled page, are left as they are.
-QString WithBaseHref(const QString& text, const QString& documentPath);
+QString withBaseHref(const QString& text, const QString& documentPath);
 
-// The bytes of the preview file: the page (see WithBaseHref) and one line end
+// The bytes of the preview file: the page (see withBaseHref) and one line end
 // appended, in the document's encoding and line ends. A character that the
 // document's encoding cannot hold does not stop the preview: that copy is
 // written as UTF-8 with a byte order mark, which browsers honour over any
-// charset the page declares. Nothing when even that cannot be written.
-std::optional<QByteArray> PreviewFileBytes(const QString& text, const QString& documentPath,
+// charset the page declares, and its declaration names UTF-8, as a save
+// would write it. Nothing when even that cannot be written.
+std::optional<QByteArray> previewFileBytes(const QString& text, const QString& documentPath,
                                            const TextFormat& format);
 
 // Shows the page in browser 1 or 2: writes the preview file into the folder,

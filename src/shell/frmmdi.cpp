@@ -438,7 +438,7 @@ frmNotePad* frmMDI::OpenFileInWindow(const QString& path) {
             m_mdiArea->setActiveSubWindow(frame);
         return open;
     }
-    std::optional<LoadedPage> page = PageFiles(m_services).ReadPage(this, path);
+    std::optional<LoadedPage> page = PageFiles(m_services).readPage(this, path);
     if (!page)
         return nullptr;
     const BusyCursor busy;
@@ -462,7 +462,7 @@ void frmMDI::ToolbarSave() {
 void frmMDI::OpenDroppedFiles(const QStringList& paths) {
     const PageFiles files(m_services);
     for (const QString& path : paths) {
-        if (!files.RefuseIfTooLarge(this, path, PageFiles::NamePath::Yes))
+        if (!files.refuseIfTooLarge(this, path, PageFiles::NamePath::Yes))
             break;
         OpenFileInWindow(path);
         m_recentFiles.AddRecentFile(path);
@@ -474,7 +474,7 @@ void frmMDI::OpenDroppedFiles(const QStringList& paths) {
 void frmMDI::openFiles(const QStringList& paths) {
     const PageFiles files(m_services);
     for (const QString& path : paths) {
-        if (!files.RefuseIfTooLarge(this, path, PageFiles::NamePath::Yes))
+        if (!files.refuseIfTooLarge(this, path, PageFiles::NamePath::Yes))
             continue;
         if (!OpenFileInWindow(path))
             continue;
@@ -543,7 +543,7 @@ void frmMDI::OpenRecentFile(int entry) {
         return;
     // A file that has grown past the limit since it was listed is refused
     // like one chosen in the open dialog; the entry stays.
-    if (PageFiles(m_services).RefuseIfTooLarge(this, path, PageFiles::NamePath::No))
+    if (PageFiles(m_services).refuseIfTooLarge(this, path, PageFiles::NamePath::No))
         OpenFileInWindow(path);
 }
 

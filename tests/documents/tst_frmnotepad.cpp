@@ -1,9 +1,12 @@
+#include "encoding/charsetdeclaration.h"
+#include "common/qtseams.h"
 #include "documents/filedialogs.h"
 #include "documents/frmnotepad.h"
 #include "documents/pagefiles.h"
 #include "documents/recentfiles.h"
 #include "highlight/viewoptions.h"
 #include "markup/usertags.h"
+#include "modaldriver.h"
 #include "recovery/recoverystore.h"
 #include "testfiles.h"
 #include "testservices.h"
@@ -12,6 +15,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -23,12 +27,14 @@ namespace {
 // A document window on its own, with what the program would share with it.
 struct LoneDocument {
     explicit LoneDocument(TestServices& t)
-        : dialogs(t.services)
+        : LoneDocument(t, t.services) {}
+    LoneDocument(TestServices& t, const AppServices& services)
+        : dialogs(services)
         , recent(t.settings)
         , tags(t.settings)
         , view(t.settings, nullptr)
         , recovery(t.path(QStringLiteral("recovery")))
-        , window(DocumentContext{t.services, dialogs, recent, tags, view, recovery}, 1) {
+        , window(DocumentContext{services, dialogs, recent, tags, view, recovery}, 1) {
         window.load(QStringLiteral("<HTML>\r\n"));
         window.show();
     }
@@ -40,6 +46,27 @@ struct LoneDocument {
     frmNotePad window;
 };
 
+// A Shift_JIS page that declares so, opened from its file.
+const QByteArray ShiftJisPage = "<META charset=\"Shift_JIS\">\r\n<P>\x82\xa0</P>\r\n";
+
+frmNotePad& openPage(LoneDocument& doc, TestServices& t, const QString& path) {
+    writeAll(path, ShiftJisPage);
+    const std::optional<LoadedPage> page = PageFiles(t.services).readPage(nullptr, path);
+    if (page)
+        doc.window.load(page->text, page->file);
+    return doc.window;
+}
+
+QAction* convertItem(const frmNotePad& window, TextEncoding encoding, bool bom) {
+    for (const auto& [item, choice] : window.programMenus().convertItems)
+        if (choice.encoding == encoding && choice.bom == bom)
+            return item;
+    return nullptr;
+}
+
+const QString ClosePromptEnd =
+    QStringLiteral("]\r\nこのﾌｧｲﾙには変更があります。\r\n保存しますか ?");
+
 } // namespace
 
 // The document window owns its file: save, the close prompt and the modified
@@ -50,8 +77,10 @@ private Q_SLOTS:
     void saveAndClosePromptWithoutAMainWindow();
     void cancelAtThePromptKeepsTheWindow();
     void modifiedFollowsRealEditsOnly();
-    void convertRewritesTheDeclarationAsOneUndoStep();
-    void convertRefusesWhatTheEncodingCannotHold();
+    void convertSavesAndUndoesAsOneStep();
+    void convertOfAnUntitledPageAsksForAName();
+    void utf8FallbackRewritesTheDeclarationAsOneUndoStep();
+    void enterAtTheSizeQuestionWritesNothing();
     void declaredCharsetDisagreeingIsAskedOnce();
     void reopenInAChosenEncoding();
     void pasteIsAnUndoStepOfItsOwn();
@@ -119,38 +148,125 @@ void tst_frmNotePad::modifiedFollowsRealEditsOnly() {
     QCOMPARE(changes.size(), 2);
 }
 
-void tst_frmNotePad::convertRewritesTheDeclarationAsOneUndoStep() {
+void tst_frmNotePad::convertSavesAndUndoesAsOneStep() {
     TestServices t;
     LoneDocument doc(t);
-    doc.window.load(QStringLiteral("<META charset=\"Shift_JIS\">\n<P>あ</P>\n"));
-    QTest::keyClicks(doc.window.Text1(), QStringLiteral("x"));
-    QVERIFY(doc.window.convertTo({TextEncoding::EucJp, false}));
-    QCOMPARE(doc.window.text(), QStringLiteral("x<META charset=\"EUC-JP\">\n<P>あ</P>\n"));
-    QCOMPARE(doc.window.file().format.encoding, TextEncoding::EucJp);
-    // One undo takes back the rewrite alone, not the typing before it.
-    doc.window.Text1()->undo();
-    QCOMPARE(doc.window.text(), QStringLiteral("x<META charset=\"Shift_JIS\">\n<P>あ</P>\n"));
+    const QString path = t.path(QStringLiteral("page.html"));
+    frmNotePad& window = openPage(doc, t, path);
+    QCOMPARE(window.file().format.encoding, TextEncoding::Cp932);
+    QTest::keyClicks(window.Text1(), QStringLiteral("x"));
+    QSignalSpy fileChanged(&window, &frmNotePad::fileChanged);
 
-    // The next save writes EUC-JP, which the page now declares: nothing asked.
-    const QString path = t.path(QStringLiteral("euc.html"));
-    doc.window.Text1()->redo();
-    t.dialogs.acceptSave(path);
-    QVERIFY(doc.window.Save());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().contains("<P>\xA4\xA2</P>\r\n"));
+    convertItem(window, TextEncoding::EucJp, false)->trigger();
+    // Written at once, in EUC-JP, declaring it; nothing asked.
+    QCOMPARE(readAll(path), QByteArray("x<META charset=\"EUC-JP\">\r\n<P>\xa4\xa2</P>\r\n"));
+    QVERIFY(t.messages.shown.isEmpty());
+    QVERIFY(!window.isModified());
+    QCOMPARE(window.file().format.encoding, TextEncoding::EucJp);
+    QVERIFY(convertItem(window, TextEncoding::EucJp, false)->isChecked());
+
+    // One undo takes back the rewrite and the encoding, not the typing before.
+    fileChanged.clear();
+    window.Text1()->undo();
+    QCOMPARE(window.text(), QStringLiteral("x<META charset=\"Shift_JIS\">\n<P>あ</P>\n"));
+    QCOMPARE(window.file().format.encoding, TextEncoding::Cp932);
+    QVERIFY(!fileChanged.isEmpty());
+    QVERIFY(convertItem(window, TextEncoding::Cp932, false)->isChecked());
+    QVERIFY(!convertItem(window, TextEncoding::EucJp, false)->isChecked());
+    // The file is EUC-JP, the document Shift_JIS again: that is a change.
+    QVERIFY(window.isModified());
+    // Redo brings the conversion back, which is what the file holds.
+    window.Text1()->redo();
+    QCOMPARE(window.file().format.encoding, TextEncoding::EucJp);
+    QVERIFY(!window.isModified());
+    window.Text1()->undo();
+
+    // Closing asks; saving then writes Shift_JIS again, the bytes it was read from.
+    t.messages.answers.enqueue(Answer::Yes);
+    QVERIFY(window.close());
+    QCOMPARE(t.messages.shown.size(), 1);
+    QVERIFY(t.messages.shown[0].text.endsWith(ClosePromptEnd));
+    QCOMPARE(readAll(path), QByteArray("x") + ShiftJisPage);
 }
 
-void tst_frmNotePad::convertRefusesWhatTheEncodingCannotHold() {
+void tst_frmNotePad::convertOfAnUntitledPageAsksForAName() {
     TestServices t;
     LoneDocument doc(t);
     doc.window.load(QStringLiteral("😀\n"));
-    QVERIFY(!doc.window.convertTo({TextEncoding::Cp932, false}));
+    // A cancelled dialog converts nothing.
+    QVERIFY(!doc.window.convertTo({TextEncoding::Utf8, true}));
+    QCOMPARE(t.dialogs.saveRequests.size(), 1);
+    QCOMPARE(doc.window.file().format.encoding, TextEncoding::Cp932);
+
+    // What the encoding cannot hold refuses the conversion, naming it.
+    const QString path = t.path(QStringLiteral("emoji.html"));
+    t.dialogs.acceptSave(path);
+    QVERIFY(!doc.window.convertTo({TextEncoding::EucJp, false}));
     QCOMPARE(t.messages.shown.size(), 1);
-    QVERIFY(t.messages.shown[0].text.contains(QStringLiteral("U+1F600")));
-    QVERIFY(!doc.window.isModified());
+    QCOMPARE(t.messages.shown[0].text,
+             QStringLiteral("「😀」(U+1F600) は EUC-JP で保存できない文字です。"));
+    QCOMPARE(t.messages.shown[0].buttons, MessageBoxes::Buttons::Ok);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(doc.window.isUntitled());
+
+    t.dialogs.acceptSave(path);
     QVERIFY(doc.window.convertTo({TextEncoding::Utf8, true}));
+    QCOMPARE(readAll(path), QByteArray("\xef\xbb\xbf\xf0\x9f\x98\x80\r\n"));
+    QCOMPARE(doc.window.file().path, path);
     QVERIFY(doc.window.file().format.bom);
+    QVERIFY(!doc.window.isModified());
+}
+
+void tst_frmNotePad::utf8FallbackRewritesTheDeclarationAsOneUndoStep() {
+    TestServices t;
+    LoneDocument doc(t);
+    const QString path = t.path(QStringLiteral("page.html"));
+    frmNotePad& window = openPage(doc, t, path);
+    window.Text1()->moveCursor(QTextCursor::End);
+    window.Text1()->insertPlainText(QStringLiteral("😀"));
+
+    t.messages.answers.enqueue(Answer::Yes);
+    QVERIFY(window.Save());
+    QCOMPARE(t.messages.shown.size(), 1);
+    QCOMPARE(t.messages.shown[0].text,
+             QStringLiteral("「😀」(U+1F600) は Shift_JIS で保存できない文字です。\r\n"
+                            "UTF-8 で保存しますか ?"));
+    QCOMPARE(formatLabel(window.file().format), QStringLiteral("UTF-8  CRLF"));
+    QVERIFY(!window.isModified());
+
+    // Read back as a browser would: UTF-8, saying so.
+    const QByteArray bytes = readAll(path);
+    QCOMPARE(bytes, QByteArray("<META charset=\"UTF-8\">\r\n<P>\xe3\x81\x82</P>\r\n"
+                               "\xf0\x9f\x98\x80\r\n"));
+    QCOMPARE(findCharsetDeclaration(bytes).encoding, TextEncoding::Utf8);
+    const std::optional<LoadedPage> reread = PageFiles(t.services).readPage(nullptr, path);
+    QVERIFY(reread);
+    QCOMPARE(reread->file.format.encoding, TextEncoding::Utf8);
+
+    // One undo brings the old declaration and encoding back; the emoji stays.
+    window.Text1()->undo();
+    QCOMPARE(window.text(), QStringLiteral("<META charset=\"Shift_JIS\">\n<P>あ</P>\n😀"));
+    QCOMPARE(window.file().format.encoding, TextEncoding::Cp932);
+    QVERIFY(window.isModified());
+}
+
+void tst_frmNotePad::enterAtTheSizeQuestionWritesNothing() {
+    TestServices t;
+    QtMessageBoxes boxes;
+    LoneDocument doc(t, AppServices{boxes, t.dialogs, t.launcher, t.clock, t.settings});
+    const QString path = t.path(QStringLiteral("large.html"));
+    doc.window.setText(QString(PageFiles::SizeLimit, u'a'));
+    QString asked;
+    WhenModalShown([](const QWidget* modal) { return qobject_cast<const QMessageBox*>(modal); },
+                   [&asked](QWidget* box) {
+                       asked = static_cast<QMessageBox*>(box)->text();
+                       QTest::keyClick(box, Qt::Key_Return);
+                   });
+    t.dialogs.acceptSave(path);
+    QVERIFY(!doc.window.Save());
+    QVERIFY(asked.contains(QStringLiteral("65000")));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(doc.window.isModified());
 }
 
 void tst_frmNotePad::declaredCharsetDisagreeingIsAskedOnce() {
@@ -181,7 +297,7 @@ void tst_frmNotePad::reopenInAChosenEncoding() {
     const QString path = t.path(QStringLiteral("page.html"));
     QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEST_DATA "/page-eucjp.html"), path));
     LoneDocument doc(t);
-    std::optional<LoadedPage> page = PageFiles(t.services).ReadPage(nullptr, path);
+    std::optional<LoadedPage> page = PageFiles(t.services).readPage(nullptr, path);
     QVERIFY(page);
     doc.window.load(page->text, page->file);
     QCOMPARE(doc.window.file().format.encoding, TextEncoding::EucJp);

@@ -59,7 +59,7 @@ private Q_SLOTS:
     void fileNameFollowsTheClock() {
         QFETCH(QTime, time);
         QFETCH(QString, name);
-        QCOMPARE(PreviewFileName(QDateTime(QDate(2026, 1, 2), time)), name);
+        QCOMPARE(previewFileName(QDateTime(QDate(2026, 1, 2), time)), name);
     }
 
     void baseHrefPointsAtTheDocumentsFolder_data() {
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, documentPath);
         QFETCH(QString, expected);
-        QCOMPARE(WithBaseHref(text, documentPath), expected);
+        QCOMPARE(withBaseHref(text, documentPath), expected);
     }
 
     // Bytes written by hand: the encoder is what is under test.
@@ -137,6 +137,10 @@ private Q_SLOTS:
         QTest::newRow("what Shift_JIS cannot hold goes out as UTF-8 with a mark")
             << "日😀\n"
             << "" << Cp932CrLf << QByteArray("\xef\xbb\xbf\xe6\x97\xa5\xf0\x9f\x98\x80\r\n\r\n");
+        QTest::newRow("the UTF-8 copy declares UTF-8")
+            << "<META charset=\"Shift_JIS\">😀"
+            << "" << Cp932CrLf
+            << QByteArray("\xef\xbb\xbf<META charset=\"UTF-8\">\xf0\x9f\x98\x80\r\n");
         QTest::newRow("saved page in a Japanese folder")
             << "<HEAD>\n本"
             << "/srv/日本/p.html" << Cp932CrLf

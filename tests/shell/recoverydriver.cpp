@@ -79,14 +79,15 @@ public:
     // An empty queue answers Ok, or Cancel for a question.
     QQueue<std::optional<Answer>> answers;
 
+    using MessageBoxes::show;
     Answer show(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                Buttons buttons) override {
+                Buttons buttons, Answer defaultButton) override {
         printJson({{QStringLiteral("message"), text}});
         if (answers.isEmpty())
             return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
         if (const std::optional<Answer> scripted = answers.dequeue())
             return *scripted;
-        return QtMessageBoxes().show(parent, text, title, icon, buttons);
+        return QtMessageBoxes().show(parent, text, title, icon, buttons, defaultButton);
     }
 };
 

@@ -500,8 +500,13 @@ void tst_frmMDI::statusBarShowsEncodingAndCaret() {
     text->setTextCursor(cursor);
     // A surrogate pair is one character.
     QCOMPARE(label("CaretStatus"), QStringLiteral("2 行 : 3 桁"));
+    // Converting saves: the untitled page gets its name first.
+    t.dialogs.acceptSave(t.path(QStringLiteral("page.html")));
     QVERIFY(mdi.document(1)->convertTo({TextEncoding::Utf8, true}));
     QCOMPARE(label("EncodingStatus"), QStringLiteral("UTF-8 BOM  CRLF"));
+    // Its undo brings the encoding back, and the label follows.
+    text->undo();
+    QCOMPARE(label("EncodingStatus"), QStringLiteral("Shift_JIS  CRLF"));
 }
 
 QTEST_MAIN(tst_frmMDI)

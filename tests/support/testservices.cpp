@@ -1,8 +1,8 @@
 #include "testservices.h"
 
 MessageBoxes::Answer ScriptedMessageBoxes::show(QWidget*, const QString& text, const QString& title,
-                                                Icon icon, Buttons buttons) {
-    const Shown box{text, title, icon, buttons};
+                                                Icon icon, Buttons buttons, Answer defaultButton) {
+    const Shown box{text, title, icon, buttons, defaultButton};
     shown.append(box);
     if (onShow)
         onShow(box);

@@ -21,14 +21,16 @@ public:
         QString title;
         Icon icon;
         Buttons buttons;
+        Answer defaultButton;
     };
     QList<Shown> shown;
     QQueue<Answer> answers; // an empty queue answers Ok (or Cancel for questions)
     // Called while a box is "open", to look at the program's state then.
     std::function<void(const Shown&)> onShow;
 
+    using MessageBoxes::show;
     Answer show(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                Buttons buttons) override;
+                Buttons buttons, Answer defaultButton) override;
 };
 
 // Dialog results from a script; every request is recorded.

@@ -1,0 +1,138 @@
+#include "documents/savedecision.h"
+
+#include "encoding/charsetdeclaration.h"
+#include "documents/pagefiles.h"
+
+namespace {
+
+using Answer = MessageBoxes::Answer;
+using Kind = SaveQuestion::Kind;
+
+QString unencodableText(const QString& character, TextEncoding encoding) {
+    return QStringLiteral("「%1」(%2) は %3 で保存できない文字です。")
+        .arg(character, codePointName(character), encodingName(encoding));
+}
+
+// The declaration renamed after the encoding, unless it means that encoding
+// already: "utf-8" stays as the author wrote it. A declaration without a name
+// is no place to write one into.
+std::optional<DeclarationRewrite> rewriteFor(const QString& text, TextEncoding encoding) {
+    const CharsetDeclaration declaration = findCharsetDeclaration(text);
+    const QString name = encodingName(encoding);
+    if (!declaration.found() || declaration.length == 0 || declaration.encoding == encoding ||
+        declaration.name == name)
+        return std::nullopt;
+    return DeclarationRewrite{declaration.position, declaration.length, name};
+}
+
+QString rewritten(QString text, const std::optional<DeclarationRewrite>& rewrite) {
+    if (rewrite)
+        text.replace(rewrite->position, rewrite->length, rewrite->name);
+    return text;
+}
+
+// A saved page ends with one line end; a preview copy gets one more whatever
+// it ends with, as it always has.
+EncodedText encodePage(SavePurpose purpose, const QString& text, const TextFormat& format) {
+    return encodeText(purpose == SavePurpose::Preview ? text + u'\n' : withFinalLineEnd(text),
+                      format);
+}
+
+SaveDecision refusedWith(const QString& refusal) {
+    SaveDecision decision;
+    decision.refused = true;
+    decision.refusal = refusal;
+    return decision;
+}
+
+} // namespace
+
+QString codePointName(const QString& character) {
+    // A lone surrogate is named as itself, not as the replacement character
+    // a conversion would make of it.
+    char32_t point = character.isEmpty() ? 0 : character.front().unicode();
+    if (character.size() > 1 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
+        point = QChar::surrogateToUcs4(character[0], character[1]);
+    return QStringLiteral("U+") + QString::number(point, 16).toUpper().rightJustified(4, u'0');
+}
+
+TextFormat withEncoding(TextFormat format, TextEncoding encoding, bool bom) {
+    if (format.encoding != encoding)
+        format.fileCodes.reset();
+    format.encoding = encoding;
+    format.bom = bom;
+    return format;
+}
+
+SaveDecision decideSave(const SaveRequest& request) {
+    const SavePurpose purpose = request.purpose;
+    SaveDecision decision;
+    decision.format = request.file.format;
+    if (purpose == SavePurpose::Convert)
+        decision.rewrite = rewriteFor(request.text, decision.format.encoding);
+    decision.text = rewritten(request.text, decision.rewrite);
+
+    EncodedText encoded = encodePage(purpose, decision.text, decision.format);
+    if (!encoded.ok()) {
+        const QString refusal = unencodableText(encoded.unencodable, decision.format.encoding);
+        // The user chose the encoding to convert to; and UTF-8 cannot be
+        // offered instead of itself.
+        if (purpose == SavePurpose::Convert || decision.format.encoding == TextEncoding::Utf8)
+            return refusedWith(refusal);
+        const TextFormat utf8 =
+            withEncoding(decision.format, TextEncoding::Utf8,
+                         purpose == SavePurpose::Preview || decision.format.bom);
+        // Written as UTF-8, the page must say so, or browsers read it in the
+        // encoding it still names.
+        const std::optional<DeclarationRewrite> rewrite =
+            rewriteFor(request.text, TextEncoding::Utf8);
+        const QString text = rewritten(request.text, rewrite);
+        const EncodedText fallback = encodePage(purpose, text, utf8);
+        if (!fallback.ok())
+            return refusedWith(refusal);
+        if (purpose == SavePurpose::Save)
+            decision.questions.append({Kind::Unencodable,
+                                       refusal + QStringLiteral("\r\nUTF-8 で保存しますか ?"),
+                                       Answer::Yes});
+        decision.format = utf8;
+        decision.rewrite = rewrite;
+        decision.text = text;
+        encoded = fallback;
+    }
+    decision.bytes = encoded.bytes;
+    if (purpose == SavePurpose::Preview)
+        return decision;
+
+    const QString& path = request.file.path;
+    // A byte order mark outweighs any declaration in a browser.
+    if (purpose == SavePurpose::Save && !decision.format.bom) {
+        const CharsetDeclaration declaration = findCharsetDeclaration(decision.text);
+        const QString encodingName = encodingName(decision.format.encoding);
+        const QString key = declaration.name.toLower() + u'|' + encodingName;
+        if (declaration.found() && declaration.encoding != decision.format.encoding &&
+            key != request.declarationAnswered) {
+            decision.questions.append(
+                {Kind::DeclarationDisagrees,
+                 QStringLiteral("このﾍﾟｰｼﾞは charset=%1 と宣言していますが、%2 で保存されます。"
+                                "\r\nこのまま保存しますか ?")
+                     .arg(declaration.name, encodingName),
+                 Answer::Yes});
+            decision.declarationKey = key;
+        }
+    }
+    // Enter must not write what the editor will refuse to open.
+    if (decision.bytes.size() > PageFiles::SizeLimit)
+        decision.questions.append(
+            {Kind::TooLarge,
+             path + QStringLiteral("\r\n保存するとﾌｧｲﾙが 65000 ﾊﾞｲﾄを超え、"
+                                   "次からは開けなくなります。\r\n保存しますか ?"),
+             Answer::No});
+    const FileStamp& seen = request.file.stamp;
+    if (!seen.isNull() && !request.onDisk.isNull() && request.onDisk != seen)
+        decision.questions.append(
+            {Kind::ChangedOnDisk,
+             path + QStringLiteral("\r\nこのﾌｧｲﾙは他のﾌﾟﾛｸﾞﾗﾑによって変更されています。"
+                                   "上書きしますか ?"),
+             Answer::Yes});
+    return decision;
+}
