@@ -4,6 +4,7 @@
 #include "documents/frmnotepad.h"
 #include "documents/pagefiles.h"
 #include "markup/markupinserter.h"
+#include "documents/documentmanager.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"
 
@@ -61,14 +62,14 @@ void CommandsBench::openPage() {
     QFETCH(QString, name);
     const QString path = t.path(name);
     QBENCHMARK {
-        frmNotePad* window = mdi->OpenFileInWindow(path);
+        frmNotePad* window = mdi->documents().OpenFileInWindow(path);
         window->closeWithoutAsking();
     }
 }
 
 void CommandsBench::savePage() {
     QFETCH(QString, name);
-    frmNotePad* window = mdi->OpenFileInWindow(t.path(name));
+    frmNotePad* window = mdi->documents().OpenFileInWindow(t.path(name));
     const QString copy = t.path(QStringLiteral("copy-") + name);
     const PageFiles files(t.services);
     QBENCHMARK {
@@ -80,7 +81,7 @@ void CommandsBench::savePage() {
 
 void CommandsBench::markupOnSelection() {
     QFETCH(QString, name);
-    frmNotePad* window = mdi->OpenFileInWindow(t.path(name));
+    frmNotePad* window = mdi->documents().OpenFileInWindow(t.path(name));
     QPlainTextEdit* text = window->Text1();
     QBENCHMARK {
         text->selectAll();

@@ -24,6 +24,7 @@
 #include "common/qtseams.h"
 #include "documents/frmnotepad.h"
 #include "shell/applicationsetup.h"
+#include "documents/documentmanager.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"
 
@@ -145,7 +146,7 @@ public:
 
 private:
     frmNotePad* document(const QString& number) {
-        const QList<frmNotePad*> open = m_window.openDocuments();
+        const QList<frmNotePad*> open = m_window.documents().openDocuments();
         bool ok = false;
         const int n = number.toInt(&ok);
         if (!ok || n < 1 || n > open.size())
@@ -154,7 +155,7 @@ private:
     }
 
     void report() {
-        for (frmNotePad* window : m_window.openDocuments()) {
+        for (frmNotePad* window : m_window.documents().openDocuments()) {
             printJson({{QStringLiteral("caption"), window->windowTitle()},
                        {QStringLiteral("modified"), window->isModified()},
                        {QStringLiteral("text"), window->text()}});
