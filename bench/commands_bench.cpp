@@ -1,10 +1,10 @@
 // Commands on the largest page the editor opens (65000 bytes of CP932
 // Japanese) against the same commands on a one-line page, through the real
 // windows. commands.sh turns the figures into ratios.
+#include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
 #include "documents/pagefiles.h"
 #include "markup/markupinserter.h"
-#include "documents/documentmanager.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"
 

@@ -18,8 +18,7 @@ std::optional<QRect> storedPlacement(const SettingsStore& settings, const QStrin
 }
 
 void storePlacement(SettingsStore& settings, const QString& keyPath, const QWidget& window) {
-    if (window.windowState() &
-        (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     settings.WritePlacement(keyPath, {QString::number(Twips::fromPixelsY(window.y())),
                                       QString::number(Twips::fromPixelsX(window.x())),

@@ -202,8 +202,9 @@ void frmNotePad::runToolbarCommand(const ToolbarCommand& command) {
         InsertLink(m_text, command.index, m_context.services.settings);
         break;
     case Kind::Preview:
-        if (QAction* item = m_programMenus.browseItems.at(size_t(command.index) % 3))
-            item->trigger();
+        // As from this window's "ﾌﾞﾗｳｻﾞ 1" or "ﾌﾞﾗｳｻﾞ 2".
+        if (command.index == 1 || command.index == 2)
+            m_programMenus.browseItems[size_t(command.index)]->trigger();
         break;
     case Kind::New:
     case Kind::Open:

@@ -22,6 +22,14 @@ const std::array<SwitchSetting, ViewSwitchCount>& switchSettings() {
     return settings;
 }
 
+const SwitchSetting& settingFor(ViewSwitch which) {
+    for (const SwitchSetting& setting : switchSettings()) {
+        if (setting.which == which)
+            return setting;
+    }
+    Q_UNREACHABLE();
+}
+
 // Only a stored "0" turns a switch that is on by default off (and only a
 // stored "1" turns one that is off on): absent or unreadable keeps the
 // default.
@@ -47,7 +55,7 @@ void ViewOptions::setOn(ViewSwitch which, bool on) {
     m_on[size_t(which)] = on;
     // A failed write still switches this run's windows; the next run starts
     // from what is stored.
-    if (const QString& valueName = switchSettings()[size_t(which)].valueName; !valueName.isEmpty())
+    if (const QString& valueName = settingFor(which).valueName; !valueName.isEmpty())
         m_settings.WriteSetting(SettingsKeys::Product, valueName,
                                 on ? QStringLiteral("1") : QStringLiteral("0"));
     Q_EMIT switched(which, on);

@@ -9,8 +9,9 @@
 class SettingsStore;
 
 // The switches of the Options menus: the toolbar, coloured HTML and the
-// line-number gutter. Add a switch at the end; viewoptions.cpp gives its
-// stored value name and default, programmenus.cpp its menu item.
+// line-number gutter. A new switch goes at the end, with ViewSwitchCount
+// raised by one; viewoptions.cpp gives its stored value name and default,
+// programmenus.cpp its menu item, and whoever shows it connects switched().
 enum class ViewSwitch { Toolbar, Highlight, LineNumbers };
 inline constexpr int ViewSwitchCount = 3;
 

@@ -168,8 +168,7 @@ void frmMDI::connectProgramMenus(const ProgramMenus& menus, QWidget* owner, Menu
             [this] { cascadeWindows(m_mdiArea); });
     connect(menus.tileItem, &QAction::triggered, m_mdiArea,
             [this] { tileWindowsHorizontally(m_mdiArea); });
-    connect(menus.arrangeItem, &QAction::triggered, m_mdiArea,
-            [this] { arrangeIcons(m_mdiArea); });
+    connect(menus.arrangeItem, &QAction::triggered, m_mdiArea, [this] { arrangeIcons(m_mdiArea); });
     attachWindowList(menus.window, m_mdiArea);
 }
 

@@ -15,29 +15,27 @@ QString windowListCaption(int number, const QString& caption) {
 void attachWindowList(QMenu* windowMenu, QMdiArea* area) {
     auto* separator = windowMenu->addSeparator();
     const QPointer<QMdiArea> mdiArea(area);
-    QObject::connect(windowMenu, &QMenu::aboutToShow, windowMenu,
-                     [windowMenu, separator, mdiArea] {
-                         const QList<QAction*> actions = windowMenu->actions();
-                         for (qsizetype i = actions.indexOf(separator) + 1; i < actions.size(); ++i)
-                             delete actions[i];
-                         if (!mdiArea)
-                             return;
-                         const QList<QMdiSubWindow*> frames =
-                             mdiArea->subWindowList(QMdiArea::CreationOrder);
-                         separator->setVisible(!frames.isEmpty());
-                         int number = 1;
-                         for (QMdiSubWindow* frame : frames) {
-                             QAction* item = windowMenu->addAction(
-                                 windowListCaption(number++, frame->windowTitle()));
-                             item->setCheckable(true);
-                             item->setChecked(frame == mdiArea->currentSubWindow());
-                             QObject::connect(item, &QAction::triggered, mdiArea,
-                                              [mdiArea, frame = QPointer<QMdiSubWindow>(frame)] {
-                                                  if (frame)
-                                                      mdiArea->setActiveSubWindow(frame);
-                                              });
-                         }
-                     });
+    QObject::connect(windowMenu, &QMenu::aboutToShow, windowMenu, [windowMenu, separator, mdiArea] {
+        const QList<QAction*> actions = windowMenu->actions();
+        for (qsizetype i = actions.indexOf(separator) + 1; i < actions.size(); ++i)
+            delete actions[i];
+        if (!mdiArea)
+            return;
+        const QList<QMdiSubWindow*> frames = mdiArea->subWindowList(QMdiArea::CreationOrder);
+        separator->setVisible(!frames.isEmpty());
+        int number = 1;
+        for (QMdiSubWindow* frame : frames) {
+            QAction* item =
+                windowMenu->addAction(windowListCaption(number++, frame->windowTitle()));
+            item->setCheckable(true);
+            item->setChecked(frame == mdiArea->currentSubWindow());
+            QObject::connect(item, &QAction::triggered, mdiArea,
+                             [mdiArea, frame = QPointer<QMdiSubWindow>(frame)] {
+                                 if (frame)
+                                     mdiArea->setActiveSubWindow(frame);
+                             });
+        }
+    });
 }
 
 void cascadeWindows(QMdiArea* area) {

@@ -1,9 +1,9 @@
-#include "documents/frmnotepad.h"
 #include "documents/documentmanager.h"
+#include "documents/frmnotepad.h"
 #include "shell/frmmdi.h"
 #include "testfiles.h"
-#include "toolbar/pictoolbar.h"
 #include "testservices.h"
+#include "toolbar/pictoolbar.h"
 
 #include <QDir>
 #include <QLabel>
@@ -233,7 +233,8 @@ void tst_DocumentFiles::aFileAlreadyOpenIsShownNotOpenedTwice() {
     first->Text1()->insertPlainText(QStringLiteral("edit "));
     mdi->NewDocument();
     // Another spelling of the same path.
-    frmNotePad* again = mdi->documents().OpenFileInWindow(t->dir.path() + QStringLiteral("/./page.html"));
+    frmNotePad* again =
+        mdi->documents().OpenFileInWindow(t->dir.path() + QStringLiteral("/./page.html"));
     QCOMPARE(again, first);
     QCOMPARE(mdi->ActiveDocument(), first);
     QCOMPARE(mdi->documents().openDocuments().size(), 3);

@@ -63,11 +63,11 @@ private Q_SLOTS:
 };
 
 void tst_DocumentManager::openRules_data() {
-    QTest::addColumn<QString>("file");   // what the path names
+    QTest::addColumn<QString>("file"); // what the path names
     QTest::addColumn<OpenSource>("source");
-    QTest::addColumn<bool>("opens");     // a window shows the file
+    QTest::addColumn<bool>("opens");      // a window shows the file
     QTest::addColumn<QString>("message"); // how the message begins; empty: none
-    QTest::addColumn<bool>("listed");    // the file joins the recent list
+    QTest::addColumn<bool>("listed");     // the file joins the recent list
 
     const OpenSource line = OpenSource::CommandLine;
     QTest::newRow("page") << "page" << line << true << "" << true;
@@ -76,14 +76,14 @@ void tst_DocumentManager::openRules_data() {
     QTest::newRow("already open, other spelling")
         << "spelling of open" << OpenSource::Drop << true << "" << true;
     QTest::newRow("65001 bytes") << "65001" << line << false << TooLarge + "\r\n" << false;
-    QTest::newRow("65001 bytes, dialog") << "65001" << OpenSource::Dialog << false << TooLarge
-                                         << false;
+    QTest::newRow("65001 bytes, dialog")
+        << "65001" << OpenSource::Dialog << false << TooLarge << false;
     QTest::newRow("missing") << "missing" << line << false << CannotOpen << false;
-    QTest::newRow("missing, dropped") << "missing" << OpenSource::Drop << false << CannotOpen
-                                      << false;
+    QTest::newRow("missing, dropped")
+        << "missing" << OpenSource::Drop << false << CannotOpen << false;
     QTest::newRow("NUL bytes") << "binary" << line << false << NotText << false;
-    QTest::newRow("NUL bytes, dialog") << "binary" << OpenSource::Dialog << false << NotText
-                                       << false;
+    QTest::newRow("NUL bytes, dialog")
+        << "binary" << OpenSource::Dialog << false << NotText << false;
     QTest::newRow("FIFO") << "fifo" << line << false << CannotOpen << false;
     QTest::newRow("folder") << "folder" << OpenSource::Drop << false << CannotOpen << false;
     QTest::newRow("stray bytes declined") << "declined" << line << false << "" << false;
@@ -176,7 +176,8 @@ void tst_DocumentManager::aDropStopsAtAFileTooLarge() {
     QFETCH(QStringList, opened);
     TestServices t;
     Documents d(t);
-    const QStringList paths{t.path(QStringLiteral("first.html")), t.path(QStringLiteral("big.html")),
+    const QStringList paths{t.path(QStringLiteral("first.html")),
+                            t.path(QStringLiteral("big.html")),
                             t.path(QStringLiteral("third.html"))};
     writeAll(paths[0], "a");
     writeAll(paths[1], QByteArray(65001, 'a'));

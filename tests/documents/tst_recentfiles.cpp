@@ -1,5 +1,5 @@
-#include "documents/recentfiles.h"
 #include "common/settingsstore.h"
+#include "documents/recentfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -22,9 +22,9 @@
 // shown, then after every batch {"caption", "modified", "text"} for each
 // open document and the line "ready".
 #include "common/qtseams.h"
+#include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
 #include "shell/applicationsetup.h"
-#include "documents/documentmanager.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"
 

@@ -1,8 +1,8 @@
 #include "dialogs/ccommondlg.h"
+#include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
 #include "modaldriver.h"
 #include "recovery/recoverykeeper.h"
-#include "documents/documentmanager.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"
 #include "toolbar/pictoolbar.h"
@@ -169,7 +169,8 @@ void tst_frmMDI::titleLineFollowsTheStoredName() {
                             QStringLiteral("ABC"));
     frmMDI mdi(t.services);
     mdi.Load();
-    QVERIFY(mdi.documents().document(1)->text().contains(QStringLiteral("<TITLE>ABCのホームページ</TITLE>\n")));
+    QVERIFY(mdi.documents().document(1)->text().contains(
+        QStringLiteral("<TITLE>ABCのホームページ</TITLE>\n")));
     QVERIFY(mdi.documents().document(1)->text().endsWith(QStringLiteral("</HTML>\n")));
 }
 
@@ -315,8 +316,7 @@ void tst_frmMDI::programCloseStoresPlacementOnlyInNormalState() {
         mdi.resize(640, 480);
         QVERIFY(mdi.close());
         QCOMPARE(t.settings.ReadPlacement(SettingsKeys::MainForm).left, QStringLiteral("675"));
-        QCOMPARE(t.settings.ReadPlacement(SettingsKeys::MainForm).width,
-                 QStringLiteral("9600"));
+        QCOMPARE(t.settings.ReadPlacement(SettingsKeys::MainForm).width, QStringLiteral("9600"));
     }
     {
         TestServices t;
@@ -473,7 +473,8 @@ void tst_frmMDI::unsavedDocumentsComeBackAfterAnAbruptEnd() {
         QVERIFY(window->isModified());
     frmNotePad* page = mdi.documents().openDocuments().first();
     QCOMPARE(page->text(), QStringLiteral("<P>あ</P>\nx"));
-    QVERIFY(mdi.documents().openDocuments().last()->text().endsWith(QStringLiteral("</HTML>\nuntitled text")));
+    QVERIFY(mdi.documents().openDocuments().last()->text().endsWith(
+        QStringLiteral("</HTML>\nuntitled text")));
     // Save writes the original file in its own encoding.
     QVERIFY(page->Save());
     QVERIFY(file.open(QIODevice::ReadOnly));
