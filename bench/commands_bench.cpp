@@ -1,6 +1,7 @@
 // Commands on the largest page the editor opens (65000 bytes of CP932
 // Japanese) against the same commands on a one-line page, through the real
 // windows. commands.sh turns the figures into ratios.
+#include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
 #include "documents/pagefiles.h"
 #include "markup/markupinserter.h"
@@ -61,14 +62,14 @@ void CommandsBench::openPage() {
     QFETCH(QString, name);
     const QString path = t.path(name);
     QBENCHMARK {
-        frmNotePad* window = mdi->OpenFileInWindow(path);
+        frmNotePad* window = mdi->documents().OpenFileInWindow(path);
         window->closeWithoutAsking();
     }
 }
 
 void CommandsBench::savePage() {
     QFETCH(QString, name);
-    frmNotePad* window = mdi->OpenFileInWindow(t.path(name));
+    frmNotePad* window = mdi->documents().OpenFileInWindow(t.path(name));
     const QString copy = t.path(QStringLiteral("copy-") + name);
     const PageFiles files(t.services);
     QBENCHMARK {
@@ -80,7 +81,7 @@ void CommandsBench::savePage() {
 
 void CommandsBench::markupOnSelection() {
     QFETCH(QString, name);
-    frmNotePad* window = mdi->OpenFileInWindow(t.path(name));
+    frmNotePad* window = mdi->documents().OpenFileInWindow(t.path(name));
     QPlainTextEdit* text = window->Text1();
     QBENCHMARK {
         text->selectAll();

@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
     SettingsStore settings(data.filePath(QStringLiteral("KORVA/Velmora.ini")));
     // 800 x 600 pixels of client area at 15 twips a pixel.
-    settings.WritePlacement(QStringLiteral("MainForm"), {"1500", "1500", "9000", "12000"});
+    settings.WritePlacement(SettingsKeys::MainForm, {"1500", "1500", "9000", "12000"});
     const AppServices services{messages, dialogs, launcher, clock, settings};
 
     frmMDI window(services);

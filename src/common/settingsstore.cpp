@@ -54,14 +54,12 @@ bool SettingsStore::WriteSetting(const QString& keyPath, const QString& valueNam
     return settings.status() == QSettings::NoError;
 }
 
-Placement SettingsStore::ReadPlacement(const QString& windowKey) const {
-    const QString key = SettingsKeys::Product + u'\\' + windowKey;
+Placement SettingsStore::ReadPlacement(const QString& key) const {
     return {ReadSetting(key, QStringLiteral("Top")), ReadSetting(key, QStringLiteral("Left")),
             ReadSetting(key, QStringLiteral("Height")), ReadSetting(key, QStringLiteral("Width"))};
 }
 
-void SettingsStore::WritePlacement(const QString& windowKey, const Placement& placement) {
-    const QString key = SettingsKeys::Product + u'\\' + windowKey;
+void SettingsStore::WritePlacement(const QString& key, const Placement& placement) {
     WriteSetting(key, QStringLiteral("Top"), placement.top);
     WriteSetting(key, QStringLiteral("Left"), placement.left);
     WriteSetting(key, QStringLiteral("Height"), placement.height);

@@ -2,11 +2,13 @@
 
 #include <QString>
 
-// Key paths and value names of everything the editor remembers between runs.
+// Key paths of everything the editor remembers between runs. The windows'
+// placements are the keys MainForm, FindBox and ReplaceBox.
 namespace SettingsKeys {
 inline const QString Product = QStringLiteral("SOFTWARE\\KORVA");
 inline const QString MainForm = QStringLiteral("SOFTWARE\\KORVA\\MainForm");
 inline const QString FindBox = QStringLiteral("SOFTWARE\\KORVA\\FindBox");
+inline const QString ReplaceBox = QStringLiteral("SOFTWARE\\KORVA\\ReplaceBox");
 inline const QString RecentFiles = QStringLiteral("SOFTWARE\\KORVA\\Recent Files");
 inline const QString UserTags = QStringLiteral("SOFTWARE\\KORVA\\Usert Tags");
 } // namespace SettingsKeys
@@ -38,9 +40,10 @@ public:
     // the stored value as it was.
     bool WriteSetting(const QString& keyPath, const QString& valueName, const QString& value);
 
-    // "Top", "Left", "Height" and "Width" under SOFTWARE\KORVA\<windowKey>.
-    Placement ReadPlacement(const QString& windowKey) const;
-    void WritePlacement(const QString& windowKey, const Placement& placement);
+    // "Top", "Left", "Height" and "Width" under a window's key
+    // (SettingsKeys::MainForm, FindBox, ReplaceBox).
+    Placement ReadPlacement(const QString& keyPath) const;
+    void WritePlacement(const QString& keyPath, const Placement& placement);
 
 private:
     QString m_file;

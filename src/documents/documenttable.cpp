@@ -35,7 +35,7 @@ QList<int> DocumentTable::openSlots() const {
     return slots;
 }
 
-QPoint CascadePosition(int slot, QPoint previousTopLeft) {
+QPoint cascadePosition(int slot, QPoint previousTopLeft) {
     constexpr int Step = 330;
     if (slot == 1 || slot % 5 == 0)
         return QPoint(0, 0);

@@ -37,4 +37,4 @@ private:
 // client area: slot 1 and every fifth slot start again at the corner, the
 // others sit 330 twips right of and below the window of the slot before.
 // previousTopLeft is that window's position (twips), when there is one.
-QPoint CascadePosition(int slot, QPoint previousTopLeft);
+QPoint cascadePosition(int slot, QPoint previousTopLeft);

@@ -2,7 +2,6 @@
 
 #include "common/programtexts.h"
 #include "dialogs/ccommondlg.h"
-#include "documents/pagefiles.h"
 
 #include <QDir>
 
@@ -30,9 +29,7 @@ QString FileDialogs::OpenDialog(QWidget* owner) {
         return QString();
     // The dialog has made the chosen file's folder current, so the next
     // dialog starts there.
-    const QString path = dlg.FIleName();
-    return PageFiles(m_services).refuseIfTooLarge(owner, path, PageFiles::NamePath::No) ? path
-                                                                                        : QString();
+    return dlg.FIleName();
 }
 
 QString FileDialogs::SaveAsDialog(QWidget* owner, const QString& proposedName) {

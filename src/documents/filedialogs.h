@@ -17,8 +17,8 @@ public:
     explicit FileDialogs(const AppServices& services);
     ~FileDialogs();
 
-    // The open dialog; the chosen path, or empty when cancelled or when the
-    // file is too large (after its message).
+    // The open dialog; the chosen path, or empty when cancelled. Whether the
+    // file may be opened is the document manager's rule.
     QString OpenDialog(QWidget* owner);
     // The save dialog; the chosen path, or empty when cancelled.
     QString SaveAsDialog(QWidget* owner, const QString& proposedName);

@@ -11,9 +11,12 @@
 #include "documents/pagefiles.h"
 #include "documents/recentfiles.h"
 #include "documents/skeleton.h"
+#include "editing/editcommands.h"
 #include "editing/editmenu.h"
 #include "highlight/caretline.h"
 #include "highlight/textboxdecorations.h"
+#include "highlight/viewoptions.h"
+#include "markup/markupinserter.h"
 #include "markup/markupmenus.h"
 #include "objecteditor/frmstyle.h"
 #include "recovery/recoverycopy.h"
@@ -64,6 +67,8 @@ frmNotePad::frmNotePad(const DocumentContext& context, int slot, QWidget* parent
     connect(m_text->document(), &QTextDocument::modificationChanged, this,
             &frmNotePad::modifiedChanged);
     connect(m_text, &QPlainTextEdit::cursorPositionChanged, this, &frmNotePad::caretMoved);
+    connect(&m_context.viewOptions, &ViewOptions::editorFontChanged, this,
+            &frmNotePad::ApplyEditorFont);
 
     buildMenus();
 
@@ -144,7 +149,7 @@ bool frmNotePad::isModified() const {
 }
 
 void frmNotePad::ApplyEditorFont() {
-    const EditorFontSettings stored = ReadEditorFont(m_context.services.settings);
+    const EditorFontSettings stored = m_context.viewOptions.editorFont();
     QFont font = m_text->font();
     if (stored.name)
         font.setFamily(*stored.name);
@@ -162,6 +167,52 @@ void frmNotePad::ApplyEditorFont() {
         palette.setColor(QPalette::Base, *stored.backColor);
     // The markup colours follow the new background by themselves.
     m_text->setPalette(palette);
+}
+
+void frmNotePad::runToolbarCommand(const ToolbarCommand& command) {
+    using Kind = ToolbarCommand::Kind;
+    switch (command.kind) {
+    case Kind::Save:
+        ToolbarSave();
+        break;
+    case Kind::Undo:
+        EditUndo(m_text);
+        break;
+    case Kind::Cut:
+        EditCut(m_text);
+        break;
+    case Kind::Copy:
+        EditCopy(m_text);
+        break;
+    case Kind::Paste:
+        EditPaste(m_text);
+        break;
+    case Kind::Find:
+        // The same request as the Edit menu's: the program owns the dialog.
+        Q_EMIT m_editMenu->findRequested();
+        break;
+    case Kind::Heading:
+        InsertHeading(m_text, command.index);
+        break;
+    case Kind::List:
+        InsertList(m_text, command.index);
+        break;
+    case Kind::Style:
+        InsertStyle(m_text, command.index);
+        break;
+    case Kind::Link:
+        InsertLink(m_text, command.index, m_context.services.settings);
+        break;
+    case Kind::Preview:
+        // As from this window's "ﾌﾞﾗｳｻﾞ 1" or "ﾌﾞﾗｳｻﾞ 2".
+        if (command.index == 1 || command.index == 2)
+            m_programMenus.browseItems[size_t(command.index)]->trigger();
+        break;
+    case Kind::New:
+    case Kind::Open:
+    case Kind::Preferences:
+        break;
+    }
 }
 
 bool frmNotePad::QueryUnload() {
@@ -377,12 +428,13 @@ void frmNotePad::buildMenus() {
         frmStyle dialog(m_context.services, m_text, this);
         dialog.exec();
     });
-    m_programMenus = BuildProgramMenus(m_menuBar, m_context.recentFiles, MenuBarKind::Document);
+    m_programMenus = buildProgramMenus(m_menuBar, m_context.recentFiles, m_context.viewOptions,
+                                       MenuBarKind::Document);
     connect(m_programMenus.closeItem, &QAction::triggered, this, [this] { closeWindow(); });
     connect(m_programMenus.saveItem, &QAction::triggered, this, [this] { Save(); });
     connect(m_programMenus.saveAsItem, &QAction::triggered, this, [this] { SaveAs(); });
-    // The marks follow the file, whether a command, a save or an undo of a
-    // conversion changed it.
+    // The reopen items need a file, the marks show its form: all follow the
+    // file, whether or not the menu is ever opened.
     connect(this, &frmNotePad::fileChanged, this, &frmNotePad::updateEncodingMenu);
     for (const auto& [item, encoding] : m_programMenus.reopenItems)
         connect(item, &QAction::triggered, this,

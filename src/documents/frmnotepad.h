@@ -3,6 +3,7 @@
 #include "common/appservices.h"
 #include "documents/documentfile.h"
 #include "documents/programmenus.h"
+#include "toolbar/toolbarbuttons.h"
 
 #include <QMenuBar>
 #include <QPointer>
@@ -82,7 +83,13 @@ public:
     bool isModified() const;
 
     // Applies the stored editor font and colours; values not stored are kept.
+    // Follows the program's ViewOptions by itself once the window is shown.
     void ApplyEditorFont();
+
+    // A toolbar button's command on this document: its toolbar save, edit
+    // and markup commands on Text1, and, as from this window's menus, find
+    // and the browser preview. New, Open and Preferences are the program's.
+    void runToolbarCommand(const ToolbarCommand& command);
 
     // Asks whether to save a modified document and saves on Yes. True when
     // the window may close: not modified, No, or Yes and the save succeeded.

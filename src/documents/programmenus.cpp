@@ -3,6 +3,7 @@
 #include "common/menuaction.h"
 #include "common/programtexts.h"
 #include "documents/recentfilemenu.h"
+#include "highlight/viewoptions.h"
 
 #include <QMenu>
 
@@ -77,8 +78,10 @@ void buildFileMenu(ProgramMenus& menus, QMenuBar* bar, RecentFiles& recentFiles,
     if (kind == MenuBarKind::MainWindow) {
         file->addSeparator()->setObjectName(QStringLiteral("mnuSeparator1"));
     } else {
+        // Ctrl+F4 closes the active document, as in every MDI program.
         menus.closeItem =
-            AddMenuAction(file, QStringLiteral("mnuClose"), QStringLiteral("閉じる(&C)"));
+            AddMenuAction(file, QStringLiteral("mnuClose"), QStringLiteral("閉じる(&C)"),
+                          QKeySequence(Qt::CTRL | Qt::Key_F4));
         menus.saveItem =
             AddMenuAction(file, QStringLiteral("mnuFSave"), QStringLiteral("上書き保存(&S)..."),
                           QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -97,20 +100,26 @@ void buildFileMenu(ProgramMenus& menus, QMenuBar* bar, RecentFiles& recentFiles,
     menus.recentFiles = new RecentFileMenu(file, recentFiles, file);
 }
 
-void buildOptionsMenu(ProgramMenus& menus, QMenuBar* bar, MenuBarKind kind) {
+void buildOptionsMenu(ProgramMenus& menus, QMenuBar* bar, ViewOptions& viewOptions,
+                      MenuBarKind kind) {
     QMenu* options = newMenu(bar, QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"), QStringLiteral("mnuOptions"));
     bar->addMenu(options);
     menus.options = options;
-    menus.toolbarItem =
-        AddMenuAction(options, QStringLiteral("mnuOToolbar"), QStringLiteral("ﾂｰﾙﾊﾞｰ(&T)"));
-    menus.toolbarItem->setCheckable(true);
-    menus.toolbarItem->setChecked(true);
-    menus.highlightItem =
-        AddMenuAction(options, QStringLiteral("mnuOHighlight"), QStringLiteral("色分け表示(&H)"));
-    menus.highlightItem->setCheckable(true);
-    menus.lineNumbersItem =
-        AddMenuAction(options, QStringLiteral("mnuOLineNumbers"), QStringLiteral("行番号(&L)"));
-    menus.lineNumbersItem->setCheckable(true);
+    // The Options switches in menu order; a new switch is one more row.
+    const struct {
+        ViewSwitch which;
+        const char* name;
+        QString caption;
+    } switches[] = {
+        {ViewSwitch::Toolbar, "mnuOToolbar", QStringLiteral("ﾂｰﾙﾊﾞｰ(&T)")},
+        {ViewSwitch::Highlight, "mnuOHighlight", QStringLiteral("色分け表示(&H)")},
+        {ViewSwitch::LineNumbers, "mnuOLineNumbers", QStringLiteral("行番号(&L)")},
+    };
+    for (const auto& item : switches) {
+        QAction* action = AddMenuAction(options, QString::fromLatin1(item.name), item.caption);
+        bindViewSwitch(action, viewOptions, item.which);
+        menus.switchItems[size_t(item.which)] = action;
+    }
     if (kind == MenuBarKind::Document)
         menus.preferencesItem =
             AddMenuAction(options, QStringLiteral("mnuPrep"), QStringLiteral("環境設定(&P)"));
@@ -130,14 +139,31 @@ void buildWindowMenu(ProgramMenus& menus, QMenuBar* bar) {
 
 } // namespace
 
-ProgramMenus BuildProgramMenus(QMenuBar* bar, RecentFiles& recentFiles, MenuBarKind kind) {
+ProgramMenus buildProgramMenus(QMenuBar* bar, RecentFiles& recentFiles, ViewOptions& viewOptions,
+                               MenuBarKind kind) {
     ProgramMenus menus;
     buildFileMenu(menus, bar, recentFiles, kind);
-    buildOptionsMenu(menus, bar, kind);
+    buildOptionsMenu(menus, bar, viewOptions, kind);
     if (kind == MenuBarKind::Document)
         buildWindowMenu(menus, bar);
     QMenu* help = newMenu(bar, HelpMenuCaption, QStringLiteral("mnuHelp"));
     bar->addMenu(help);
     menus.aboutItem = AddMenuAction(help, QStringLiteral("mnuAbout"), AboutItemCaption);
     return menus;
+}
+
+void bindViewSwitch(QAction* item, ViewOptions& viewOptions, ViewSwitch which) {
+    item->setCheckable(true);
+    item->setChecked(viewOptions.isOn(which));
+    // Qt has inverted the mark before triggered: the mark is the wish.
+    QObject::connect(item, &QAction::triggered, &viewOptions,
+                     [item, &viewOptions, which](bool checked) {
+                         viewOptions.setOn(which, checked);
+                         item->setChecked(viewOptions.isOn(which));
+                     });
+    QObject::connect(&viewOptions, &ViewOptions::switched, item,
+                     [item, which](ViewSwitch changed, bool on) {
+                         if (changed == which)
+                             item->setChecked(on);
+                     });
 }

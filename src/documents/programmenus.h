@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/textcodec.h"
+#include "highlight/viewoptions.h"
 
 #include <QList>
 #include <QMenuBar>
@@ -25,9 +26,10 @@ struct EncodingChoice {
 
 // The menus that the main window's bar and every document's bar share: File
 // (with the recent files), Options, Window (documents only) and "?". Each
-// bar gets its own actions, every item named after its design name. Items
-// that act on the program are connected by whoever owns the program (the
-// main window); the document connects its own (close, save, save as).
+// bar gets its own actions, every item named after its design name. The
+// Options switches follow and set the program's ViewOptions by themselves.
+// Items that act on the program are connected by whoever owns the program
+// (the main window); the document connects its own (close, save, save as).
 struct ProgramMenus {
     QMenu* file = nullptr;
     QAction* newItem = nullptr;  // mnuFNew
@@ -49,9 +51,10 @@ struct ProgramMenus {
     QList<std::pair<QAction*, LineEnd>> lineEndItems;
 
     QMenu* options = nullptr;
-    QAction* toolbarItem = nullptr;     // mnuOToolbar, checkable
-    QAction* highlightItem = nullptr;   // mnuOHighlight, checkable
-    QAction* lineNumbersItem = nullptr; // mnuOLineNumbers, checkable
+    // One checkable item per ViewSwitch, indexed by it: mnuOToolbar,
+    // mnuOHighlight, mnuOLineNumbers.
+    std::array<QAction*, ViewSwitchCount> switchItems{};
+    QAction* switchItem(ViewSwitch which) const { return switchItems[size_t(which)]; }
     QAction* preferencesItem = nullptr; // mnuPrep, documents only
 
     QMenu* window = nullptr; // mnuWindow, documents only
@@ -64,4 +67,10 @@ struct ProgramMenus {
 
 // Puts File before the menus the bar already holds and appends Options,
 // Window and "?" after them.
-ProgramMenus BuildProgramMenus(QMenuBar* bar, RecentFiles& recentFiles, MenuBarKind kind);
+ProgramMenus buildProgramMenus(QMenuBar* bar, RecentFiles& recentFiles, ViewOptions& viewOptions,
+                               MenuBarKind kind);
+
+// Keeps a checkable item's mark on the switch, whether or not its menu is
+// ever opened, and sets the switch when the item is chosen. Every window's
+// item for one switch thus shows and sets the same state.
+void bindViewSwitch(QAction* item, ViewOptions& viewOptions, ViewSwitch which);

@@ -2,6 +2,8 @@
 
 #include "common/settingsstore.h"
 
+#include <QFileInfo>
+
 namespace {
 
 QString valueName(int entry) {
@@ -36,8 +38,11 @@ void RecentFiles::PushRecentFile(const QString& path) {
 }
 
 bool RecentFiles::AddRecentFile(const QString& path) {
-    if (IsRecentFile(path))
+    // A path that names no file (yet) is kept as given.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString listed = canonical.isEmpty() ? path : canonical;
+    if (IsRecentFile(listed))
         return false;
-    PushRecentFile(path);
+    PushRecentFile(listed);
     return true;
 }

@@ -30,7 +30,9 @@ public:
     void PushRecentFile(const QString& path);
 
     // Pushes the path unless it is already listed, where it keeps its place.
-    // Returns true when it was pushed.
+    // An existing file is listed by its canonical path, so a link to a listed
+    // file, or another spelling of its path, is no second entry. Returns true
+    // when it was pushed.
     bool AddRecentFile(const QString& path);
 
 Q_SIGNALS:

@@ -1,8 +1,8 @@
 #include "editing/frmfind.h"
 
-#include "common/leadingnumber.h"
 #include "common/settingsstore.h"
 #include "common/twips.h"
+#include "common/windowplacement.h"
 #include "editing/findtexts.h"
 
 #include <QCheckBox>
@@ -52,7 +52,7 @@ frmFind::frmFind(Kind kind, const AppServices& services, FindState& state, QWidg
 }
 
 QString frmFind::placementKey(Kind kind) {
-    return kind == Kind::Find ? QStringLiteral("FindBox") : QStringLiteral("ReplaceBox");
+    return kind == Kind::Find ? SettingsKeys::FindBox : SettingsKeys::ReplaceBox;
 }
 
 void frmFind::build() {
@@ -165,12 +165,10 @@ void frmFind::build() {
 
 void frmFind::place(QWidget* mainWindow) {
     adjustSize();
-    const Placement stored = m_services.settings.ReadPlacement(placementKey(m_kind));
-    const QSize screen = Twips::screenSizeTwips();
-    if (!stored.top.isEmpty() && PlacementFitsScreen(stored, screen.width(), screen.height())) {
+    if (const std::optional<QRect> stored =
+            storedPlacement(m_services.settings, placementKey(m_kind))) {
         // Only the position is taken; the dialog keeps its own size.
-        move(Twips::toPixelsX(LeadingNumber(stored.left)),
-             Twips::toPixelsY(LeadingNumber(stored.top)));
+        move(stored->topLeft());
         return;
     }
     QRect owner;
@@ -184,13 +182,7 @@ void frmFind::place(QWidget* mainWindow) {
 }
 
 void frmFind::storePlacement() {
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    m_services.settings.WritePlacement(placementKey(m_kind),
-                                       {QString::number(Twips::fromPixelsY(y())),
-                                        QString::number(Twips::fromPixelsX(x())),
-                                        QString::number(Twips::fromPixelsY(height())),
-                                        QString::number(Twips::fromPixelsX(width()))});
+    ::storePlacement(m_services.settings, placementKey(m_kind), *this);
 }
 
 void frmFind::prepare(const QString& searchText) {

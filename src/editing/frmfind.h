@@ -44,7 +44,7 @@ public:
     // the replacement box (replace only) shows the last replacement.
     void prepare(const QString& searchText);
 
-    // The settings key name of the placement, "FindBox" or "ReplaceBox".
+    // The settings key of the placement, SettingsKeys::FindBox or ReplaceBox.
     static QString placementKey(Kind kind);
 
 Q_SIGNALS:

@@ -12,9 +12,10 @@ class QPlainTextEdit;
 // box's background, and moves the caret to the partner for
 // "対応するタグへ移動(&J)" (Ctrl+J). A tag without a partner is not marked.
 //
-// A document window makes one per text box, as its child:
-//     m_tags = new TagMatchMarker(Text1);
-//     connect(mnuJumpTag, &QAction::triggered, m_tags, &TagMatchMarker::jumpToPartner);
+// TextBoxDecorations makes one per text box, as the text box's child, and
+// the Edit menu's "対応するタグへ移動(&J)" (mnuEJumpTag) reaches jumpToPartner
+// through TextBoxDecorations::jumpToMatchingTag:
+//     m_tagMarker = new TagMatchMarker(editor);
 // From then on it follows the text box's cursorPositionChanged by itself and
 // sets the text box's extra selections: the marked tags are the only ones the
 // window shows. A window that adds extra selections of its own turns that off

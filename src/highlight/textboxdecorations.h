@@ -16,14 +16,14 @@ class ViewOptions;
 // each switched by the program's ViewOptions as they change.
 //
 // A document window makes one right after its text box, before setting any
-// text and before connecting to textChanged: it gives the text box a new
-// document laid out by LineRepaintLayout, and QPlainTextEdit::setDocument
-// emits textChanged once, which must not mark the new page modified.
+// text and before connecting to the text box's document: it gives the text
+// box a new document laid out by LineRepaintLayout, and the old document's
+// signals never come again.
 //     m_text = new DocumentTextBox(this);   // a QPlainTextEdit and GutterHost
 //     m_decorations = new TextBoxDecorations(m_text, *m_text, viewOptions);
-//     ... font, palette, then connect(m_text, &QPlainTextEdit::textChanged, ...)
-// and connects "対応するタグへ移動(&J)" (Ctrl+J):
-//     connect(mnuJumpTag, &QAction::triggered, m_decorations,
+//     ... then connect(m_text->document(), &QTextDocument::modificationChanged, ...)
+// and connects its Edit menu's "対応するタグへ移動(&J)" (mnuEJumpTag, Ctrl+J):
+//     connect(jumpTagItem, &QAction::triggered, m_decorations,
 //             &TextBoxDecorations::jumpToMatchingTag);
 // Changing the text box's palette (ApplyEditorFont) recolours by itself.
 class TextBoxDecorations : public QObject {

@@ -1,16 +1,30 @@
 #pragma once
 
+#include "common/editorfont.h"
+
 #include <QObject>
+
+#include <array>
 
 class SettingsStore;
 
-// How every document window shows its text: coloured HTML ("Highlight") and
-// the line number gutter ("LineNumbers"), stored as "1" or "0" under
-// SOFTWARE\KORVA; both are on until the user turns them off.
+// The switches of the Options menus: the toolbar, coloured HTML and the
+// line-number gutter. A new switch goes at the end, with ViewSwitchCount
+// raised by one; viewoptions.cpp gives its stored value name and default,
+// programmenus.cpp its menu item, and whoever shows it connects switched().
+enum class ViewSwitch { Toolbar, Highlight, LineNumbers };
+inline constexpr int ViewSwitchCount = 3;
+
+// How the program shows its documents, shared by every window: the Options
+// menus' switches and the editor font. Highlighting ("Highlight") and line
+// numbers ("LineNumbers") are stored as "1" or "0" under SOFTWARE\KORVA and
+// are on until the user turns them off; the toolbar is visible at every
+// start and its switch is not stored.
 //
-// The program owns one, made from its settings store; the Options menus'
-// "色分け表示(&H)" and "行番号(&L)" call the setters, and every document
-// window follows changed():
+// The program owns one, made from its settings store. Every Options menu's
+// checkable item follows it and sets it (bindViewSwitch in programmenus.h),
+// so each window's mark is right without its menu being opened; each
+// document window follows changed() and editorFontChanged():
 //     connect(&options, &ViewOptions::changed, window, [=] {
 //         highlighter->setEnabled(options.highlight());
 //         lineNumbers->setVisible(options.lineNumbers());
@@ -18,27 +32,37 @@ class SettingsStore;
 class ViewOptions : public QObject {
     Q_OBJECT
 public:
-    // Reads both switches from the store; the store must outlive this.
+    // Reads the stored switches; the store must outlive this.
     ViewOptions(SettingsStore& settings, QObject* parent);
 
-    bool highlight() const { return m_highlight; }
-    bool lineNumbers() const { return m_lineNumbers; }
+    bool isOn(ViewSwitch which) const { return m_on[size_t(which)]; }
+    // Stores the switch when it is a stored one and tells the windows;
+    // setting the value it has does neither.
+    void setOn(ViewSwitch which, bool on);
 
-    // Stores the switch and tells the windows; setting the value it has does
-    // neither.
-    void setHighlight(bool on);
-    void setLineNumbers(bool on);
+    bool toolbar() const { return isOn(ViewSwitch::Toolbar); }
+    bool highlight() const { return isOn(ViewSwitch::Highlight); }
+    bool lineNumbers() const { return isOn(ViewSwitch::LineNumbers); }
+    void setHighlight(bool on) { setOn(ViewSwitch::Highlight, on); }
+    void setLineNumbers(bool on) { setOn(ViewSwitch::LineNumbers, on); }
+
+    // The stored editor font and colours, read from the store on each call.
+    EditorFontSettings editorFont() const;
+    // Tells every window that the stored font or colours have changed (the
+    // preferences dialog wrote them).
+    void editorFontStored();
 
     static const QString HighlightValue;
     static const QString LineNumbersValue;
 
 Q_SIGNALS:
+    // One switch changed.
+    void switched(ViewSwitch which, bool on);
+    // Any switch changed.
     void changed();
+    void editorFontChanged();
 
 private:
-    void store(const QString& valueName, bool on);
-
     SettingsStore& m_settings;
-    bool m_highlight = true;
-    bool m_lineNumbers = true;
+    std::array<bool, ViewSwitchCount> m_on{};
 };

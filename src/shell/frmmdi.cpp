@@ -1,34 +1,28 @@
 #include "shell/frmmdi.h"
 
 #include "about/frmabout.h"
-#include "common/busycursor.h"
-#include "common/leadingnumber.h"
 #include "common/programtexts.h"
 #include "common/settingsstore.h"
 #include "common/twips.h"
+#include "common/windowplacement.h"
 #include "dialogs/ccommondlg.h"
+#include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
-#include "documents/pagefiles.h"
 #include "documents/recentfilemenu.h"
-#include "documents/skeleton.h"
-#include "editing/editcommands.h"
 #include "editing/editmenu.h"
 #include "editing/finddialogs.h"
-#include "highlight/caretline.h"
-#include "markup/markupinserter.h"
 #include "preferences/frmprep.h"
 #include "preferences/preview.h"
 #include "recovery/recoverykeeper.h"
 #include "recovery/recoveryoffer.h"
 #include "recovery/terminationsignals.h"
-#include "toolbar/clocktext.h"
+#include "shell/programstatusbar.h"
+#include "shell/windowmenu.h"
 #include "toolbar/pictoolbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -38,27 +32,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString MainFormKey = QStringLiteral("MainForm");
-
-QLabel* addStatusLabel(QWidget* bar, const char* objectName, const QRect& twips) {
-    auto* label = new QLabel(bar);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setGeometry(Twips::toPixels(twips));
-    label->setFont(QFont(GothicFace, 9));
-    return label;
-}
-
-// Two paths name the same file when their canonical forms agree.
-QString fileIdentity(const QString& path) {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
-}
-
-} // namespace
 
 frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     : QMainWindow(parent)
@@ -71,16 +44,38 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     setWindowTitle(ProgramTitle);
     setAcceptDrops(true);
 
+    // The toolbar, the documents and the status bar, top to bottom. Panes
+    // beside the documents (a preview at the right, a list of problems
+    // below) are dock widgets: addDockWidget(Qt::RightDockWidgetArea, ...)
+    // keeps them outside this column.
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_toolbar = new picToolbar(central);
     m_mdiArea = new QMdiArea(central);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
-    setCentralWidget(central);
-    buildToolbar();
+    m_statusBar = new ProgramStatusBar(m_services.clock, central);
+    layout->addWidget(m_toolbar);
     layout->addWidget(m_mdiArea, 1);
-    buildStatusBar();
+    layout->addWidget(m_statusBar);
+    setCentralWidget(central);
+
+    m_documents = new DocumentManager(DocumentContext{m_services, m_fileDialogs, m_recentFiles,
+                                                      m_userTags, m_viewOptions, m_recovery},
+                                      m_mdiArea, this);
+    connect(m_documents, &DocumentManager::documentCreated, this,
+            [this](frmNotePad* window) { connectDocument(window); });
+    connect(m_documents, &DocumentManager::documentClosed, this,
+            [this](int slot) { documentClosed(slot); });
+
+    connect(m_toolbar, &picToolbar::commandRequested, this,
+            [this](ToolbarCommand command) { runToolbarCommand(command); });
+    connect(m_toolbar, &picToolbar::helpTextChanged, m_statusBar, &ProgramStatusBar::setHelpText);
+    connect(&m_viewOptions, &ViewOptions::switched, m_toolbar, [this](ViewSwitch which, bool on) {
+        if (which == ViewSwitch::Toolbar)
+            m_toolbar->setVisible(on);
+    });
     buildMenus();
     m_find = std::make_unique<FindDialogs>(
         m_services, m_findState,
@@ -106,18 +101,11 @@ frmMDI::~frmMDI() {
         delete frame;
 }
 
-void frmMDI::buildToolbar() {
-    m_toolbar = new picToolbar(centralWidget());
-    centralWidget()->layout()->addWidget(m_toolbar);
-    connect(m_toolbar, &picToolbar::commandRequested, this,
-            [this](ToolbarCommand command) { runToolbarCommand(command); });
-}
-
 void frmMDI::runToolbarCommand(const ToolbarCommand& command) {
     using Kind = ToolbarCommand::Kind;
     switch (command.kind) {
     case Kind::New:
-        newDocumentCommand();
+        NewDocument();
         return;
     case Kind::Open:
         OpenWithDialog(this);
@@ -128,48 +116,10 @@ void frmMDI::runToolbarCommand(const ToolbarCommand& command) {
     default:
         break;
     }
-    // The other buttons are shown only while a document is open.
-    frmNotePad* active = ActiveDocument();
-    if (!active)
-        return;
-    QPlainTextEdit* text = active->Text1();
-    switch (command.kind) {
-    case Kind::Save:
-        active->ToolbarSave();
-        break;
-    case Kind::Undo:
-        EditUndo(text);
-        break;
-    case Kind::Cut:
-        EditCut(text);
-        break;
-    case Kind::Copy:
-        EditCopy(text);
-        break;
-    case Kind::Paste:
-        EditPaste(text);
-        break;
-    case Kind::Find:
-        m_find->showFind();
-        break;
-    case Kind::Heading:
-        InsertHeading(text, command.index);
-        break;
-    case Kind::List:
-        InsertList(text, command.index);
-        break;
-    case Kind::Style:
-        InsertStyle(text, command.index);
-        break;
-    case Kind::Link:
-        InsertLink(text, command.index, m_services.settings);
-        break;
-    case Kind::Preview:
-        previewInBrowser(active, command.index);
-        break;
-    default:
-        break;
-    }
+    // The other buttons are shown only while a document is open, and act
+    // on it.
+    if (frmNotePad* active = ActiveDocument())
+        active->runToolbarCommand(command);
 }
 
 void frmMDI::Load(const QStringList& files) {
@@ -178,7 +128,7 @@ void frmMDI::Load(const QStringList& files) {
     // not a place for pages on this platform.
     QDir::setCurrent(QDir::homePath());
     openFiles(files);
-    if (!m_documents.AnyDocumentOpen())
+    if (!m_documents->AnyDocumentOpen())
         NewDocument();
     m_findState.direction = FindDirection::Forward;
     cCommonDlg::CustomColors().fill(0xFFFFFF);
@@ -189,7 +139,8 @@ void frmMDI::buildMenus() {
     m_menuBars->setObjectName(QStringLiteral("menuBars"));
     m_ownMenuBar = new QMenuBar(m_menuBars);
     m_ownMenuBar->setObjectName(QStringLiteral("menuBar"));
-    m_ownMenus = BuildProgramMenus(m_ownMenuBar, m_recentFiles, MenuBarKind::MainWindow);
+    m_ownMenus =
+        buildProgramMenus(m_ownMenuBar, m_recentFiles, m_viewOptions, MenuBarKind::MainWindow);
     connectProgramMenus(m_ownMenus, this, MenuBarKind::MainWindow);
     m_menuBars->addWidget(m_ownMenuBar);
     m_menuBars->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -198,135 +149,31 @@ void frmMDI::buildMenus() {
 
 void frmMDI::connectProgramMenus(const ProgramMenus& menus, QWidget* owner, MenuBarKind kind) {
     const QPointer<QWidget> dialogOwner(owner);
-    connect(menus.newItem, &QAction::triggered, this, [this] { newDocumentCommand(); });
+    connect(menus.newItem, &QAction::triggered, this, [this] { NewDocument(); });
     connect(menus.openItem, &QAction::triggered, this,
             [this, dialogOwner] { OpenWithDialog(dialogOwner ? dialogOwner.data() : this); });
-    connect(menus.aboutItem, &QAction::triggered, this, [this] { ShowAbout(); });
-    QAction* toolbarItem = menus.toolbarItem;
-    QAction* highlightItem = menus.highlightItem;
-    QAction* lineNumbersItem = menus.lineNumbersItem;
-    connect(menus.options, &QMenu::aboutToShow, toolbarItem,
-            [this, toolbarItem, highlightItem, lineNumbersItem] {
-                toolbarItem->setChecked(m_toolbar->isVisibleTo(this));
-                highlightItem->setChecked(m_viewOptions.highlight());
-                lineNumbersItem->setChecked(m_viewOptions.lineNumbers());
-            });
-    connect(highlightItem, &QAction::triggered, this,
-            [this](bool checked) { m_viewOptions.setHighlight(checked); });
-    connect(lineNumbersItem, &QAction::triggered, this,
-            [this](bool checked) { m_viewOptions.setLineNumbers(checked); });
-    connect(toolbarItem, &QAction::triggered, this, [this, toolbarItem](bool checked) {
-        // The action has inverted its mark already.
-        const ToolbarToggle toggle = ToggleToolbar(!checked);
-        toolbarItem->setChecked(toggle.checked);
-        m_ownMenus.toolbarItem->setChecked(toggle.mainWindowChecked);
-        m_toolbar->setVisible(toggle.toolbarVisible);
+    connect(menus.aboutItem, &QAction::triggered, this, [this] {
+        frmAbout about(this);
+        about.exec();
     });
-    connect(menus.recentFiles, &RecentFileMenu::chosen, this, [this, kind](int entry) {
-        OpenRecentFile(entry);
-        // From the main window's own menu no document window was open.
-        if (kind == MenuBarKind::MainWindow)
-            ShowToolbarRows();
-    });
+    connect(menus.recentFiles, &RecentFileMenu::chosen, this,
+            [this](int entry) { m_documents->openRecentFile(entry); });
     if (kind == MenuBarKind::MainWindow) {
         connect(menus.exitItem, &QAction::triggered, this, [this] { exitAtOnce(); });
         return;
     }
     connect(menus.exitItem, &QAction::triggered, this, [this] { close(); });
     connect(menus.preferencesItem, &QAction::triggered, this, [this] { showPreferences(); });
-    connect(menus.cascadeItem, &QAction::triggered, this, [this] { CascadeWindows(); });
-    connect(menus.tileItem, &QAction::triggered, this, [this] { TileWindowsHorizontally(); });
-    connect(menus.arrangeItem, &QAction::triggered, this, [this] { ArrangeIcons(); });
-    attachWindowList(menus.window);
+    connect(menus.cascadeItem, &QAction::triggered, m_mdiArea,
+            [this] { cascadeWindows(m_mdiArea); });
+    connect(menus.tileItem, &QAction::triggered, m_mdiArea,
+            [this] { tileWindowsHorizontally(m_mdiArea); });
+    connect(menus.arrangeItem, &QAction::triggered, m_mdiArea, [this] { arrangeIcons(m_mdiArea); });
+    attachWindowList(menus.window, m_mdiArea);
 }
 
-void frmMDI::buildStatusBar() {
-    auto* StatusBarPic = new QWidget(centralWidget());
-    StatusBarPic->setObjectName(QStringLiteral("StatusBarPic"));
-    StatusBarPic->setFixedHeight(Twips::toPixelsY(285));
-    m_statusBarBox = addStatusLabel(StatusBarPic, "StatusBarBox", QRect(15, 30, 4635, 255));
-    m_timebarBox = addStatusLabel(StatusBarPic, "TimebarBox", QRect(4680, 30, 1020, 255));
-    m_updateStatus = addStatusLabel(StatusBarPic, "UpdateStatus", QRect(5745, 30, 1020, 255));
-    m_encodingStatus = addStatusLabel(StatusBarPic, "EncodingStatus", QRect(6810, 30, 2400, 255));
-    m_caretStatus = addStatusLabel(StatusBarPic, "CaretStatus", QRect(9255, 30, 1800, 255));
-    centralWidget()->layout()->addWidget(StatusBarPic);
-    connect(m_toolbar, &picToolbar::helpTextChanged, m_statusBarBox, &QLabel::setText);
-    m_clock = new ClockTicker(m_services.clock, this);
-    connect(m_clock, &ClockTicker::textChanged, m_timebarBox, &QLabel::setText);
-    m_clock->start();
-}
-
-void frmMDI::restorePlacement() {
-    const Placement stored = m_services.settings.ReadPlacement(MainFormKey);
-    const QSize screen = Twips::screenSizeTwips();
-    if (!stored.top.isEmpty() && PlacementFitsScreen(stored, screen.width(), screen.height())) {
-        move(Twips::toPixelsX(LeadingNumber(stored.left)),
-             Twips::toPixelsY(LeadingNumber(stored.top)));
-        resize(Twips::toPixelsX(LeadingNumber(stored.width)),
-               Twips::toPixelsY(LeadingNumber(stored.height)));
-        return;
-    }
-    const int width = int(screen.width() * 0.75);
-    const int height = int(screen.height() * 0.75);
-    resize(Twips::toPixelsX(width), Twips::toPixelsY(height));
-    move(Twips::toPixelsX((screen.width() - width) / 2),
-         Twips::toPixelsY((screen.height() - height) / 2));
-}
-
-void frmMDI::storePlacement() {
-    if (isMinimized() || isMaximized() || isFullScreen())
-        return;
-    m_services.settings.WritePlacement(MainFormKey, {QString::number(Twips::fromPixelsY(y())),
-                                                     QString::number(Twips::fromPixelsX(x())),
-                                                     QString::number(Twips::fromPixelsY(height())),
-                                                     QString::number(Twips::fromPixelsX(width()))});
-}
-
-frmNotePad* frmMDI::ActiveDocument() const {
-    QMdiSubWindow* frame = m_mdiArea->currentSubWindow();
-    return frame ? qobject_cast<frmNotePad*>(frame->widget()) : nullptr;
-}
-
-frmNotePad* frmMDI::document(int slot) const {
-    return m_windows.value(slot);
-}
-
-QList<frmNotePad*> frmMDI::openDocuments() const {
-    QList<frmNotePad*> open;
-    for (int slot : m_documents.openSlots()) {
-        if (frmNotePad* window = m_windows.value(slot))
-            open.append(window);
-    }
-    return open;
-}
-
-frmNotePad* frmMDI::showNewWindow(const QString& text, const DocumentFile& file) {
-    const int slot = m_documents.FindFreeSlot();
-    auto* window = new frmNotePad(DocumentContext{m_services, m_fileDialogs, m_recentFiles,
-                                                  m_userTags, m_viewOptions, m_recovery},
-                                  slot);
-    window->setWindowIcon(windowIcon());
-    m_windows[slot] = window;
-    connect(window, &frmNotePad::closed, this,
-            [this](int closedSlot) { documentClosed(closedSlot); });
-    connect(window, &frmNotePad::modifiedChanged, this, [this] { updateModifiedIndicator(); });
-    connect(window, &frmNotePad::fileChanged, this, [this] { updateModifiedIndicator(); });
-    connect(window, &frmNotePad::caretMoved, this, [this] { updateCaretStatus(); });
+void frmMDI::connectDocument(frmNotePad* window) {
     connectProgramMenus(window->programMenus(), window, MenuBarKind::Document);
-    connectDocumentCommands(window);
-    window->load(text, file);
-
-    QMdiSubWindow* frame = m_mdiArea->addSubWindow(window);
-    const QSize area = m_mdiArea->viewport()->size();
-    frame->resize(qMax(area.width() * 2 / 3, 400), qMax(area.height() * 2 / 3, 300));
-    placeNewWindow(slot, frame);
-    window->ApplyEditorFont();
-    frame->show();
-    m_mdiArea->setActiveSubWindow(frame);
-    return window;
-}
-
-void frmMDI::connectDocumentCommands(frmNotePad* window) {
     const EditMenu* edit = window->editMenu();
     connect(edit, &EditMenu::findRequested, this, [this] { m_find->showFind(); });
     connect(edit, &EditMenu::findNextRequested, this, [this] { m_find->findNext(); });
@@ -336,60 +183,46 @@ void frmMDI::connectDocumentCommands(frmNotePad* window) {
         connect(window->programMenus().browseItems[browser], &QAction::triggered, this,
                 [this, document, browser] { previewInBrowser(document, browser); });
     }
-}
-
-void frmMDI::placeNewWindow(int slot, QMdiSubWindow* frame) {
-    if (frame->isMinimized() || frame->isMaximized())
-        return;
-    QPoint previous;
-    if (const frmNotePad* before = m_windows.value(slot - 1); before && before->parentWidget()) {
-        const QPoint pixels = before->parentWidget()->pos();
-        previous = QPoint(Twips::fromPixelsX(pixels.x()), Twips::fromPixelsY(pixels.y()));
-    }
-    const QPoint twips = CascadePosition(slot, previous);
-    frame->move(Twips::toPixelsX(twips.x()), Twips::toPixelsY(twips.y()));
-}
-
-frmNotePad* frmMDI::NewDocument() {
-    const QString userName =
-        m_services.settings.ReadSetting(SettingsKeys::Product, QStringLiteral("UserName"));
-    frmNotePad* window = showNewWindow(SkeletonText(userName), DocumentFile{});
-    ShowToolbarRows();
-    return window;
-}
-
-void frmMDI::newDocumentCommand() {
-    // Every File menu follows the recent files by itself, the new window's
-    // included.
-    NewDocument();
-}
-
-void frmMDI::ShowToolbarRows() {
     // The toolbar's document buttons come back with the first document.
-    if (!m_toolbarRowsHidden)
-        return;
-    m_toolbarRowsHidden = false;
     m_toolbar->setRowsHidden(false);
 }
 
-void frmMDI::updateModifiedIndicator() {
-    const frmNotePad* active = ActiveDocument();
-    const bool modified = active && active->isModified();
-    m_updateStatus->setText(modified ? QStringLiteral("変更") : QString());
-    m_encodingStatus->setText(
-        active ? formatLabel(active->file().format, active->file().mixedLineEnds) : QString());
-    updateCaretStatus();
+void frmMDI::restorePlacement() {
+    if (const std::optional<QRect> stored =
+            storedPlacement(m_services.settings, SettingsKeys::MainForm)) {
+        move(stored->topLeft());
+        resize(stored->size());
+        return;
+    }
+    // Three quarters of the screen, in the middle of it.
+    const QSize screen = Twips::screenSizeTwips();
+    const int width = int(screen.width() * 0.75);
+    const int height = int(screen.height() * 0.75);
+    resize(Twips::toPixelsX(width), Twips::toPixelsY(height));
+    move(Twips::toPixelsX((screen.width() - width) / 2),
+         Twips::toPixelsY((screen.height() - height) / 2));
 }
 
-void frmMDI::updateCaretStatus() {
-    const frmNotePad* active = ActiveDocument();
-    m_caretStatus->setText(active ? LineColumnText(CaretLineColumn(active->Text1()->textCursor()))
-                                  : QString());
+frmNotePad* frmMDI::ActiveDocument() const {
+    return m_documents->ActiveDocument();
+}
+
+frmNotePad* frmMDI::NewDocument() {
+    return m_documents->NewDocument();
+}
+
+void frmMDI::OpenWithDialog(QWidget* owner) {
+    m_documents->OpenWithDialog(owner);
+}
+
+bool frmMDI::toolbarRowsHidden() const {
+    return m_toolbar->rowsHidden();
 }
 
 void frmMDI::activeDocumentChanged() {
-    showMenuBarOf(ActiveDocument());
-    updateModifiedIndicator();
+    frmNotePad* active = ActiveDocument();
+    showMenuBarOf(active);
+    m_statusBar->showDocument(active);
 }
 
 QMenuBar* frmMDI::currentMenuBar() const {
@@ -406,81 +239,20 @@ void frmMDI::showMenuBarOf(frmNotePad* document) {
 }
 
 void frmMDI::documentClosed(int slot) {
-    m_documents.markClosed(slot);
-    if (frmNotePad* window = m_windows.value(slot); window && currentMenuBar() == window->menuBar())
+    if (frmNotePad* window = m_documents->document(slot);
+        window && currentMenuBar() == window->menuBar())
         showMenuBarOf(nullptr);
-    if (m_documents.AnyDocumentOpen())
+    if (m_documents->AnyDocumentOpen())
         return;
     // The last document has closed: the document buttons wait for the next
     // document, and there is nothing left to search.
-    m_toolbarRowsHidden = true;
     m_toolbar->setRowsHidden(true);
     m_find->closeAll();
-    m_updateStatus->clear();
-    m_encodingStatus->clear();
-    m_caretStatus->clear();
-}
-
-frmNotePad* frmMDI::findOpenFile(const QString& path) const {
-    const QString identity = fileIdentity(path);
-    for (frmNotePad* window : openDocuments()) {
-        if (!window->isUntitled() && fileIdentity(window->file().path) == identity)
-            return window;
-    }
-    return nullptr;
-}
-
-frmNotePad* frmMDI::OpenFileInWindow(const QString& path) {
-    // A file already open is shown, not opened twice: two windows on one
-    // file would overwrite each other's edits.
-    if (frmNotePad* open = findOpenFile(path)) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
-            m_mdiArea->setActiveSubWindow(frame);
-        return open;
-    }
-    std::optional<LoadedPage> page = PageFiles(m_services).readPage(this, path);
-    if (!page)
-        return nullptr;
-    const BusyCursor busy;
-    return showNewWindow(page->text, page->file);
-}
-
-void frmMDI::OpenWithDialog(QWidget* owner) {
-    const QString path = m_fileDialogs.OpenDialog(owner);
-    if (path.isEmpty())
-        return;
-    OpenFileInWindow(path);
-    m_recentFiles.AddRecentFile(path);
-    ShowToolbarRows();
-}
-
-void frmMDI::ToolbarSave() {
-    if (frmNotePad* window = ActiveDocument())
-        window->ToolbarSave();
-}
-
-void frmMDI::OpenDroppedFiles(const QStringList& paths) {
-    const PageFiles files(m_services);
-    for (const QString& path : paths) {
-        if (!files.refuseIfTooLarge(this, path, PageFiles::NamePath::Yes))
-            break;
-        OpenFileInWindow(path);
-        m_recentFiles.AddRecentFile(path);
-        ShowToolbarRows();
-    }
-    activateWindow();
+    m_statusBar->showDocument(nullptr);
 }
 
 void frmMDI::openFiles(const QStringList& paths) {
-    const PageFiles files(m_services);
-    for (const QString& path : paths) {
-        if (!files.refuseIfTooLarge(this, path, PageFiles::NamePath::Yes))
-            continue;
-        if (!OpenFileInWindow(path))
-            continue;
-        m_recentFiles.AddRecentFile(path);
-        ShowToolbarRows();
-    }
+    m_documents->openFiles(paths, OpenSource::CommandLine);
     if (paths.isEmpty())
         return;
     if (isMinimized())
@@ -492,25 +264,25 @@ void frmMDI::openFiles(const QStringList& paths) {
 void frmMDI::offerRecovery() {
     if (m_terminationStatus)
         return;
-    frmNotePad* first = document(1);
+    frmNotePad* first = m_documents->document(1);
     const bool firstUntouched = first && first->isUntitled() && !first->isModified();
     int restored = 0;
     OfferRecovery(m_recovery, m_services.messages, this,
                   [this, &restored](const RecoveryCopy& copy) {
-                      frmNotePad* window = showNewWindow(QString(), DocumentFile{});
+                      frmNotePad* window = m_documents->newRecoveryWindow();
                       window->restore(copy);
-                      ShowToolbarRows();
                       ++restored;
                       return window->recoveryKeeper();
                   });
-    if (restored > 0 && firstUntouched && m_documents.isOpen(1) && document(1) == first)
+    if (restored > 0 && firstUntouched && m_documents->isOpen(1) &&
+        m_documents->document(1) == first)
         first->closeWithoutAsking();
 }
 
 void frmMDI::watchTerminationSignals() {
     auto* termination = new TerminationSignals(this);
     connect(termination, &TerminationSignals::terminationRequested, this, [this](int signal) {
-        for (frmNotePad* window : openDocuments())
+        for (frmNotePad* window : m_documents->openDocuments())
             window->recoveryKeeper()->writeNow();
         // No prompts and no clearing of the store: the copies stay for the
         // next start.
@@ -534,77 +306,9 @@ void frmMDI::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // Opened once the drop has returned: a message box must not hold the
     // file manager's drag until it is answered.
-    QTimer::singleShot(0, this, [this, paths] { OpenDroppedFiles(paths); });
-}
-
-void frmMDI::OpenRecentFile(int entry) {
-    const QString path = m_recentFiles.entries().value(entry - 1);
-    if (path.isEmpty())
-        return;
-    // A file that has grown past the limit since it was listed is refused
-    // like one chosen in the open dialog; the entry stays.
-    if (PageFiles(m_services).refuseIfTooLarge(this, path, PageFiles::NamePath::No))
-        OpenFileInWindow(path);
-}
-
-void frmMDI::CascadeWindows() {
-    m_mdiArea->cascadeSubWindows();
-}
-
-void frmMDI::TileWindowsHorizontally() {
-    // One above the other, each as wide as the area.
-    QList<QMdiSubWindow*> frames;
-    for (QMdiSubWindow* frame : m_mdiArea->subWindowList(QMdiArea::StackingOrder)) {
-        if (!frame->isMinimized())
-            frames.append(frame);
-    }
-    if (frames.isEmpty())
-        return;
-    const QRect area = m_mdiArea->viewport()->rect();
-    const int height = area.height() / int(frames.size());
-    int top = 0;
-    for (QMdiSubWindow* frame : frames) {
-        frame->showNormal();
-        frame->setGeometry(0, top, area.width(), height);
-        top += height;
-    }
-}
-
-void frmMDI::ArrangeIcons() {
-    // Minimised windows in a row along the bottom of the area.
-    const QRect area = m_mdiArea->viewport()->rect();
-    int left = 0;
-    for (QMdiSubWindow* frame : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (!frame->isMinimized())
-            continue;
-        frame->move(left, area.height() - frame->height());
-        left += frame->width();
-    }
-}
-
-void frmMDI::attachWindowList(QMenu* windowMenu) {
-    // The open document windows are listed below the menu's own items.
-    auto* separator = windowMenu->addSeparator();
-    connect(windowMenu, &QMenu::aboutToShow, windowMenu, [this, windowMenu, separator] {
-        const QList<QAction*> actions = windowMenu->actions();
-        for (qsizetype i = actions.indexOf(separator) + 1; i < actions.size(); ++i)
-            delete actions[i];
-        const QList<QMdiSubWindow*> frames = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
-        separator->setVisible(!frames.isEmpty());
-        int number = 1;
-        for (QMdiSubWindow* frame : frames) {
-            QString caption = frame->windowTitle();
-            caption.replace(u'&', QStringLiteral("&&"));
-            QAction* item =
-                windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(caption));
-            item->setCheckable(true);
-            item->setChecked(frame == m_mdiArea->currentSubWindow());
-            connect(item, &QAction::triggered, m_mdiArea,
-                    [this, frame = QPointer<QMdiSubWindow>(frame)] {
-                        if (frame)
-                            m_mdiArea->setActiveSubWindow(frame);
-                    });
-        }
+    QTimer::singleShot(0, this, [this, paths] {
+        m_documents->openFiles(paths, OpenSource::Drop);
+        activateWindow();
     });
 }
 
@@ -623,20 +327,13 @@ void frmMDI::previewInBrowser(frmNotePad* document, int browser) {
                      document->file().path, document->file().format);
 }
 
-void frmMDI::ShowAbout() {
-    frmAbout about(this);
-    about.exec();
-}
-
 void frmMDI::showPreferences() {
     frmNotePad* active = ActiveDocument();
     const EditorFont font =
         active ? EditorFontOf(active->Text1()) : StoredEditorFont(m_services.settings);
     frmPrep dialog(m_services, font, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    for (frmNotePad* window : openDocuments())
-        window->ApplyEditorFont();
+    if (dialog.exec() == QDialog::Accepted)
+        m_viewOptions.editorFontStored();
 }
 
 void frmMDI::exitAtOnce() {
@@ -648,7 +345,7 @@ void frmMDI::exitAtOnce() {
 }
 
 bool frmMDI::queryCloseDocuments() {
-    for (frmNotePad* window : openDocuments()) {
+    for (frmNotePad* window : m_documents->openDocuments()) {
         if (!window->QueryUnload())
             return false;
     }
@@ -659,7 +356,7 @@ void frmMDI::commitSessionData(QSessionManager& manager) {
     if (!manager.allowsInteraction()) {
         // Nothing can be asked: the documents stay open for the session's
         // own end, and only the placement is kept.
-        storePlacement();
+        storePlacement(m_services.settings, SettingsKeys::MainForm, *this);
         return;
     }
     const bool agreed = queryCloseDocuments();
@@ -687,11 +384,11 @@ void frmMDI::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    for (frmNotePad* window : openDocuments())
+    for (frmNotePad* window : m_documents->openDocuments())
         window->closeWithoutAsking();
     // The find and replace dialogs keep their placements.
     m_find->closeAll();
-    storePlacement();
+    storePlacement(m_services.settings, SettingsKeys::MainForm, *this);
     m_previewFolder.reset();
     m_recovery.clear();
     event->accept();

@@ -32,25 +32,19 @@ class frmHelp;
 // - creates it as the top widget of its central area, above the MDI area,
 //   with objectName "picToolbar" (set here), and lays it out full width: the
 //   toolbar fixes its own height;
-// - connects commandRequested to the commands: New -> NewDocument, then
-//   RefreshRecentMenus; Open -> OpenWithDialog; Save -> ToolbarSave; Undo,
-//   Cut, Copy, Paste -> EditUndo, EditCut, EditCopy, EditPaste on the active
-//   document's Text1; Find -> the find dialog; Heading, List, Style, Link ->
-//   InsertHeading, InsertList, InsertStyle, InsertLink with the index on the
-//   active document's Text1; Preview -> PreviewInBrowser(index);
-//   Preferences -> frmPrep, modal. Print asks for nothing;
+// - connects commandRequested to the commands: New -> NewDocument; Open ->
+//   OpenWithDialog; Preferences -> frmPrep, modal; every other command goes
+//   to the active document window, which carries it out on its Text1 (Save
+//   -> its toolbar save, Undo, Cut, Copy, Paste, Heading, List, Style, Link
+//   with the index, Find -> the find dialog, Preview -> browser index).
+//   Print asks for nothing;
 // - connects helpTextChanged to StatusBarBox's setText;
 // - calls setRowsHidden(true) when the last document window closes and
-//   setRowsHidden(false) where ShowToolbarRows runs (a document window made
-//   or a file opened into one);
-// - gives its own menu bar and every document window's an Options menu
-//   "ｵﾌﾟｼｮﾝ(&O)" (mnuOptions) with the checkable item "ﾂｰﾙﾊﾞｰ(&T)"
-//   (mnuOToolbar): when the menu opens (aboutToShow), the item's check mark
-//   becomes isVisible() of the toolbar; when the item is chosen, Qt has
-//   already inverted the mark, so it calls ToggleToolbar(!checked) and
-//   applies the result: the main window's item gets mainWindowChecked and the
-//   toolbar setVisible(toolbarVisible). The toolbar is visible at every
-//   start; the choice is not stored.
+//   setRowsHidden(false) when a document window is made (a new page or a
+//   file opened into one);
+// - shows the toolbar exactly while the ViewOptions switch Toolbar is on,
+//   which every Options menu's "ﾂｰﾙﾊﾞｰ(&T)" (mnuOToolbar) shows and sets.
+//   The toolbar is visible at every start; the choice is not stored.
 // - puts ClockTicker's text (clocktext.h) into TimebarBox.
 class picToolbar : public QWidget {
     Q_OBJECT

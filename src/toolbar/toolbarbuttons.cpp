@@ -122,10 +122,3 @@ bool ToolbarButtonShown(const ToolbarButton& button, bool rowsHidden, int toolba
         return false;
     return button.positionTwips.y() < toolbarHeightTwips;
 }
-
-ToolbarToggle ToggleToolbar(bool checkedBefore) {
-    // Whichever window's item was chosen, the main window's item ends with
-    // the same mark: it is either that item or follows it.
-    const bool checked = !checkedBefore;
-    return {checked, checked, checked};
-}

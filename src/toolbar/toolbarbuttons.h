@@ -14,7 +14,7 @@
 // is 0 for the commands without one.
 struct ToolbarCommand {
     enum class Kind {
-        New,         // NewDocument, then the recent-file menus
+        New,         // NewDocument
         Open,        // the open dialog
         Save,        // the toolbar save of the active document
         Undo,        // EditUndo on the active document
@@ -75,15 +75,3 @@ int ToolbarHeightTwips(bool rowsHidden);
 // open, and only buttons whose top lies within the toolbar's height, so a
 // cut-off row cannot be reached by the keyboard or by screen readers either.
 bool ToolbarButtonShown(const ToolbarButton& button, bool rowsHidden, int toolbarHeightTwips);
-
-// The Toolbar item of an Options menu. Opening the menu sets its check mark
-// to whether the toolbar is visible. Choosing the item inverts that mark,
-// gives the main window's item the same mark and shows the toolbar exactly
-// when the mark is set; the other document windows' items catch up when
-// their menu is next opened.
-struct ToolbarToggle {
-    bool checked = false;           // the chosen item's new mark
-    bool mainWindowChecked = false; // the main window's item's new mark
-    bool toolbarVisible = false;
-};
-ToolbarToggle ToggleToolbar(bool checkedBefore);

@@ -84,8 +84,8 @@ void tst_SettingsStore::failedWriteReturnsFalseAndKeepsValue() {
 
 void tst_SettingsStore::placementRoundTrip() {
     SettingsStore store(m_dir.filePath(QStringLiteral("placement.ini")));
-    store.WritePlacement(QStringLiteral("MainForm"), {"120", "-45", "9000", "12000.5"});
-    const Placement read = store.ReadPlacement(QStringLiteral("MainForm"));
+    store.WritePlacement(SettingsKeys::MainForm, {"120", "-45", "9000", "12000.5"});
+    const Placement read = store.ReadPlacement(SettingsKeys::MainForm);
     QCOMPARE(read.top, QStringLiteral("120"));
     QCOMPARE(read.left, QStringLiteral("-45"));
     QCOMPARE(read.height, QStringLiteral("9000"));

@@ -1,7 +1,9 @@
+#include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
 #include "shell/frmmdi.h"
 #include "testfiles.h"
 #include "testservices.h"
+#include "toolbar/pictoolbar.h"
 
 #include <QDir>
 #include <QLabel>
@@ -28,6 +30,11 @@ private Q_SLOTS:
     void aFileAlreadyOpenIsShownNotOpenedTwice();
 
 private:
+    // The toolbar's save button, as the toolbar asks for it.
+    void pressToolbarSave() {
+        Q_EMIT mdi->toolbar()->commandRequested({ToolbarCommand::Kind::Save, 0});
+    }
+
     std::unique_ptr<TestServices> t;
     std::unique_ptr<frmMDI> mdi;
 };
@@ -53,7 +60,7 @@ void tst_DocumentFiles::sizeLimitInTheOpenDialog() {
     writeAll(path, QByteArray(size, 'a'));
     t->dialogs.acceptOpen(path);
     mdi->OpenWithDialog(mdi.get());
-    QCOMPARE(mdi->openDocuments().size(), opens ? 2 : 1);
+    QCOMPARE(mdi->documents().openDocuments().size(), opens ? 2 : 1);
     if (!opens) {
         QCOMPARE(t->messages.shown.size(), 1);
         QCOMPARE(t->messages.shown[0].text,
@@ -91,16 +98,16 @@ void tst_DocumentFiles::openingThroughTheDialog() {
 
 void tst_DocumentFiles::unreadableAndBinaryFilesOpenNoWindow() {
     const QString missing = t->path(QStringLiteral("missing.html"));
-    QVERIFY(!mdi->OpenFileInWindow(missing));
+    QVERIFY(!mdi->documents().OpenFileInWindow(missing));
     QCOMPARE(t->messages.shown.last().text,
              QStringLiteral("ﾌｧｲﾙを開くことができません。: ") + missing);
     QCOMPARE(t->messages.shown.last().title, QStringLiteral("ﾌｧｲﾙｵｰﾌﾟﾝ"));
 
     const QString binary = t->path(QStringLiteral("binary.html"));
     writeAll(binary, QByteArray("ab\0cd", 5));
-    QVERIFY(!mdi->OpenFileInWindow(binary));
+    QVERIFY(!mdi->documents().OpenFileInWindow(binary));
     QCOMPARE(t->messages.shown.size(), 2);
-    QCOMPARE(mdi->openDocuments().size(), 1);
+    QCOMPARE(mdi->documents().openDocuments().size(), 1);
 }
 
 void tst_DocumentFiles::saveAddsTheLineEndOnlyWhenMissing() {
@@ -125,7 +132,7 @@ void tst_DocumentFiles::saveGoesToTheDocumentsOwnFile() {
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/page.html");
     writeAll(path, "old\r\n");
-    frmNotePad* window = mdi->OpenFileInWindow(path);
+    frmNotePad* window = mdi->documents().OpenFileInWindow(path);
     QDir::setCurrent(t->dir.path()); // another folder is current now
     writeAll(t->path(QStringLiteral("page.html")), "other\r\n");
 
@@ -154,13 +161,13 @@ void tst_DocumentFiles::saveAsAndToolbarSaveListTheFile() {
     mdi->NewDocument()->setText(QStringLiteral("toolbar"));
     const QString toolbarPath = t->path(QStringLiteral("toolbar.html"));
     t->dialogs.acceptSave(toolbarPath);
-    mdi->ToolbarSave();
+    pressToolbarSave();
     QCOMPARE(t->dialogs.saveRequests.last().proposedName, QStringLiteral("無題.HTML"));
     QCOMPARE(readAll(toolbarPath), QByteArray("toolbar\r\n"));
     QCOMPARE(t->settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1")),
              toolbarPath);
     // A titled document is saved by the toolbar without a dialog.
-    mdi->ToolbarSave();
+    pressToolbarSave();
     QCOMPARE(t->dialogs.saveRequests.size(), 2);
 }
 
@@ -200,12 +207,12 @@ void tst_DocumentFiles::recentFilesAfterOpeningFiveFiles() {
     QCOMPARE(entry(1), paths[4]);
 
     // Choosing an entry shows it; it is open already, so no second window.
-    const int before = mdi->openDocuments().size();
+    const int before = mdi->documents().openDocuments().size();
     mdi->ActiveDocument()
         ->menuBar()
         ->findChild<QAction*>(QStringLiteral("mnuRecentFile2"))
         ->trigger();
-    QCOMPARE(mdi->openDocuments().size(), before);
+    QCOMPARE(mdi->documents().openDocuments().size(), before);
     QCOMPARE(mdi->ActiveDocument()->file().path, paths[3]);
 }
 
@@ -213,8 +220,8 @@ void tst_DocumentFiles::recentEntryOverTheLimitIsRefused() {
     const QString path = t->path(QStringLiteral("grown.html"));
     writeAll(path, QByteArray(65001, 'a'));
     t->settings.WriteSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1"), path);
-    mdi->OpenRecentFile(1);
-    QCOMPARE(mdi->openDocuments().size(), 1);
+    mdi->documents().openRecentFile(1);
+    QCOMPARE(mdi->documents().openDocuments().size(), 1);
     QCOMPARE(t->messages.shown.last().text,
              QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。"));
 }
@@ -222,14 +229,15 @@ void tst_DocumentFiles::recentEntryOverTheLimitIsRefused() {
 void tst_DocumentFiles::aFileAlreadyOpenIsShownNotOpenedTwice() {
     const QString path = t->path(QStringLiteral("page.html"));
     writeAll(path, "old\r\n");
-    frmNotePad* first = mdi->OpenFileInWindow(path);
+    frmNotePad* first = mdi->documents().OpenFileInWindow(path);
     first->Text1()->insertPlainText(QStringLiteral("edit "));
     mdi->NewDocument();
     // Another spelling of the same path.
-    frmNotePad* again = mdi->OpenFileInWindow(t->dir.path() + QStringLiteral("/./page.html"));
+    frmNotePad* again =
+        mdi->documents().OpenFileInWindow(t->dir.path() + QStringLiteral("/./page.html"));
     QCOMPARE(again, first);
     QCOMPARE(mdi->ActiveDocument(), first);
-    QCOMPARE(mdi->openDocuments().size(), 3);
+    QCOMPARE(mdi->documents().openDocuments().size(), 3);
     QVERIFY(first->isModified());
 }
 

@@ -41,7 +41,7 @@ void tst_DocumentTable::cascadePositions() {
     QFETCH(QList<int>, offsets);
     QPoint previous;
     for (int slot = 1; slot <= offsets.size(); ++slot) {
-        previous = CascadePosition(slot, previous);
+        previous = cascadePosition(slot, previous);
         QCOMPARE(previous, QPoint(offsets[slot - 1], offsets[slot - 1]));
     }
 }

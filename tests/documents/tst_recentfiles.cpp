@@ -1,6 +1,9 @@
-#include "documents/recentfiles.h"
 #include "common/settingsstore.h"
+#include "documents/recentfiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +17,7 @@ private Q_SLOTS:
     void listedFileKeepsItsPlace();
     void emptyEntriesAreNotCopied();
     void comparedExactly();
+    void linksAndSpellingsListTheFileOnce();
 
 private:
     QString stored(int entry) const {
@@ -77,6 +81,23 @@ void tst_RecentFiles::comparedExactly() {
     QVERIFY(!recent.IsRecentFile(QStringLiteral("/w/index.html")));
     QVERIFY(recent.AddRecentFile(QStringLiteral("/w/index.html")));
     QCOMPARE(recent.entries().first(), QStringLiteral("/w/index.html"));
+}
+
+void tst_RecentFiles::linksAndSpellingsListTheFileOnce() {
+    const QString real = m_dir->filePath(QStringLiteral("page.html"));
+    const QString link = m_dir->filePath(QStringLiteral("link.html"));
+    QFile file(real);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    if (!QFile::link(real, link))
+        QSKIP("this file system makes no symbolic links");
+    const QString canonical = QFileInfo(real).canonicalFilePath();
+    RecentFiles recent(*m_settings);
+    QVERIFY(recent.AddRecentFile(link));
+    QCOMPARE(recent.entries().first(), canonical);
+    QVERIFY(!recent.AddRecentFile(real));
+    QVERIFY(!recent.AddRecentFile(m_dir->path() + QStringLiteral("/./page.html")));
+    QCOMPARE(recent.entries(), QStringList({canonical, "", "", ""}));
 }
 
 QTEST_GUILESS_MAIN(tst_RecentFiles)

@@ -253,7 +253,7 @@ void tst_FindDialogs::placement() {
     mainWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     Program program(&mainWindow);
-    const QString key = replacing ? QStringLiteral("ReplaceBox") : QStringLiteral("FindBox");
+    const QString key = replacing ? SettingsKeys::ReplaceBox : SettingsKeys::FindBox;
     program.test.settings.WritePlacement(
         key, {storedTop, storedLeft, QStringLiteral("1"), QStringLiteral("1")});
 
@@ -351,7 +351,7 @@ void tst_FindDialogs::hiddenWhileElsewhere() {
     QTRY_VERIFY(dialog->isHidden());
     program.dialogs->closeAll();
     QTRY_VERIFY(!program.dialogs->findDialog());
-    QVERIFY(!program.test.settings.ReadPlacement(QStringLiteral("FindBox")).top.isEmpty());
+    QVERIFY(!program.test.settings.ReadPlacement(SettingsKeys::FindBox).top.isEmpty());
 }
 
 void tst_FindDialogs::replaceThroughTheDialog_data() {

@@ -11,6 +11,7 @@ private Q_SLOTS:
     void readFromStore_data();
     void readFromStore();
     void switchesStoredAndAnnounced();
+    void toolbarSwitchIsNotStored();
 
 private:
     QTemporaryDir m_dir;
@@ -66,6 +67,23 @@ void tst_ViewOptions::switchesStoredAndAnnounced() {
     options.setHighlight(true);
     QCOMPARE(reread.ReadSetting(SettingsKeys::Product, QStringLiteral("Highlight")), u"1");
     QCOMPARE(changed.count(), 3);
+}
+
+void tst_ViewOptions::toolbarSwitchIsNotStored() {
+    const QString file = m_dir.filePath(QStringLiteral("toolbar.ini"));
+    SettingsStore store(file);
+    ViewOptions options(store, nullptr);
+    QSignalSpy switched(&options, &ViewOptions::switched);
+    QVERIFY(options.toolbar());
+    options.setOn(ViewSwitch::Toolbar, false);
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(switched[0][0].value<ViewSwitch>(), ViewSwitch::Toolbar);
+    QCOMPARE(switched[0][1].toBool(), false);
+    QVERIFY(!options.toolbar());
+    QVERIFY(options.highlight());
+    // Visible at every start, whatever the last run did.
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(ViewOptions(store, nullptr).toolbar());
 }
 
 QTEST_GUILESS_MAIN(tst_ViewOptions)

@@ -22,6 +22,7 @@
 // shown, then after every batch {"caption", "modified", "text"} for each
 // open document and the line "ready".
 #include "common/qtseams.h"
+#include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
 #include "shell/applicationsetup.h"
 #include "shell/frmmdi.h"
@@ -146,7 +147,7 @@ public:
 
 private:
     frmNotePad* document(const QString& number) {
-        const QList<frmNotePad*> open = m_window.openDocuments();
+        const QList<frmNotePad*> open = m_window.documents().openDocuments();
         bool ok = false;
         const int n = number.toInt(&ok);
         if (!ok || n < 1 || n > open.size())
@@ -155,7 +156,7 @@ private:
     }
 
     void report() {
-        for (frmNotePad* window : m_window.openDocuments()) {
+        for (frmNotePad* window : m_window.documents().openDocuments()) {
             printJson({{QStringLiteral("caption"), window->windowTitle()},
                        {QStringLiteral("modified"), window->isModified()},
                        {QStringLiteral("text"), window->text()}});

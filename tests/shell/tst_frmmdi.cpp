@@ -1,15 +1,18 @@
 #include "dialogs/ccommondlg.h"
+#include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
 #include "modaldriver.h"
 #include "recovery/recoverykeeper.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"
+#include "toolbar/pictoolbar.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -35,7 +38,7 @@ QAction* action(QWidget* owner, const char* name) {
 
 QStringList captions(const frmMDI& mdi) {
     QStringList list;
-    for (frmNotePad* window : mdi.openDocuments())
+    for (frmNotePad* window : mdi.documents().openDocuments())
         list.append(window->windowTitle());
     return list;
 }
@@ -71,6 +74,12 @@ private Q_SLOTS:
     void unsavedDocumentsComeBackAfterAnAbruptEnd();
     void aRunningProgramKeepsItsOwnCopies();
     void statusBarShowsEncodingAndCaret();
+    void optionsFollowTheSharedStateInEveryWindow();
+    void toolbarSwitchIsOneStateForEveryWindow();
+    void reopenItemsFollowTheFile();
+    void windowListNumbersTheFirstNine();
+    void ctrlF4ClosesTheActiveDocument();
+    void editorFontFollowsThePreferencesInEveryWindow();
 };
 
 void tst_frmMDI::startsWithOneUntitledDocumentCentred() {
@@ -79,7 +88,7 @@ void tst_frmMDI::startsWithOneUntitledDocumentCentred() {
     mdi.Load();
     QCOMPARE(mdi.windowTitle(), QStringLiteral("Velmora"));
     QCOMPARE(captions(mdi), QStringList{QStringLiteral("無題:1")});
-    QVERIFY(!mdi.document(1)->isModified());
+    QVERIFY(!mdi.documents().document(1)->isModified());
     QCOMPARE(mdi.userTags().table().StartTags, QStringList{QString()});
     QCOMPARE(cCommonDlg::CustomColors()[15], 0xFFFFFFu);
     QCOMPARE(mdi.findState().direction, FindDirection::Forward);
@@ -91,8 +100,8 @@ void tst_frmMDI::startsWithOneUntitledDocumentCentred() {
     QCOMPARE(mdi.y(), (screen.height() - mdi.height()) / 2);
 
     // The first window sits in the corner; nothing changed, nothing asked.
-    QCOMPARE(mdi.document(1)->parentWidget()->pos(), QPoint(0, 0));
-    mdi.document(1)->closeWindow();
+    QCOMPARE(mdi.documents().document(1)->parentWidget()->pos(), QPoint(0, 0));
+    mdi.documents().document(1)->closeWindow();
     QVERIFY(t.messages.shown.isEmpty());
     QVERIFY(!mdi.documents().AnyDocumentOpen());
     QVERIFY(mdi.toolbarRowsHidden());
@@ -115,7 +124,7 @@ void tst_frmMDI::restoresAStoredPlacementThatFits() {
     QFETCH(QString, left);
     QFETCH(bool, restored);
     TestServices t;
-    t.settings.WritePlacement(QStringLiteral("MainForm"), {top, left, "6000", "9000"});
+    t.settings.WritePlacement(SettingsKeys::MainForm, {top, left, "6000", "9000"});
     frmMDI mdi(t.services);
     if (restored) {
         QCOMPARE(mdi.pos(), QPoint(30, 20));
@@ -132,9 +141,9 @@ void tst_frmMDI::slotsAndCaptionsAreReusedAndCascaded() {
     mdi.NewDocument();
     mdi.NewDocument();
     QCOMPARE(captions(mdi), (QStringList{"無題:1", "無題:2", "無題:3"}));
-    QCOMPARE(mdi.document(3)->parentWidget()->pos(), QPoint(44, 44)); // 660 twips
+    QCOMPARE(mdi.documents().document(3)->parentWidget()->pos(), QPoint(44, 44)); // 660 twips
 
-    mdi.document(2)->closeWindow();
+    mdi.documents().document(2)->closeWindow();
     frmNotePad* reused = mdi.NewDocument();
     QCOMPARE(reused->Tag(), 2);
     QCOMPARE(reused->windowTitle(), QStringLiteral("無題:2"));
@@ -145,9 +154,9 @@ void tst_frmMDI::slotsAndCaptionsAreReusedAndCascaded() {
     QCOMPARE(mdi.NewDocument()->parentWidget()->pos(), QPoint(22, 22));
 
     // A reused slot holds a fresh document, not modified.
-    typeInto(mdi.document(1), QStringLiteral("x"));
+    typeInto(mdi.documents().document(1), QStringLiteral("x"));
     t.messages.answers.enqueue(Answer::No);
-    for (frmNotePad* window : mdi.openDocuments())
+    for (frmNotePad* window : mdi.documents().openDocuments())
         window->closeWindow();
     frmNotePad* fresh = mdi.NewDocument();
     QCOMPARE(fresh->windowTitle(), QStringLiteral("無題:1"));
@@ -160,15 +169,16 @@ void tst_frmMDI::titleLineFollowsTheStoredName() {
                             QStringLiteral("ABC"));
     frmMDI mdi(t.services);
     mdi.Load();
-    QVERIFY(mdi.document(1)->text().contains(QStringLiteral("<TITLE>ABCのホームページ</TITLE>\n")));
-    QVERIFY(mdi.document(1)->text().endsWith(QStringLiteral("</HTML>\n")));
+    QVERIFY(mdi.documents().document(1)->text().contains(
+        QStringLiteral("<TITLE>ABCのホームページ</TITLE>\n")));
+    QVERIFY(mdi.documents().document(1)->text().endsWith(QStringLiteral("</HTML>\n")));
 }
 
 void tst_frmMDI::modifiedFlagFollowsTheActiveDocument() {
     TestServices t;
     frmMDI mdi(t.services);
     mdi.Load();
-    frmNotePad* first = mdi.document(1);
+    frmNotePad* first = mdi.documents().document(1);
     typeInto(first, QStringLiteral("x"));
     QCOMPARE(statusText(mdi), QStringLiteral("変更"));
     frmNotePad* second = mdi.NewDocument();
@@ -220,14 +230,14 @@ void tst_frmMDI::closePromptAnswers() {
     if (answer == Answer::Yes)
         QCOMPARE(t.dialogs.saveRequests.first().proposedName, QStringLiteral("無題.html"));
     if (staysOpen)
-        QVERIFY(mdi.document(2)->isModified());
+        QVERIFY(mdi.documents().document(2)->isModified());
 }
 
 void tst_frmMDI::programCloseStopsAtCancel() {
     TestServices t;
     frmMDI mdi(t.services);
     mdi.Load();
-    typeInto(mdi.document(1), QStringLiteral("one"));
+    typeInto(mdi.documents().document(1), QStringLiteral("one"));
     typeInto(mdi.NewDocument(), QStringLiteral("two"));
     const QString saved = t.path(QStringLiteral("one.html"));
     t.messages.answers.enqueue(Answer::Yes);
@@ -239,9 +249,9 @@ void tst_frmMDI::programCloseStopsAtCancel() {
     QCOMPARE(t.messages.shown.size(), 2);
     // The first answer has been carried out; both documents stay open.
     QVERIFY(QFile::exists(saved));
-    QCOMPARE(mdi.openDocuments().size(), 2);
-    QVERIFY(!mdi.document(1)->isModified());
-    QVERIFY(mdi.document(2)->isModified());
+    QCOMPARE(mdi.documents().openDocuments().size(), 2);
+    QVERIFY(!mdi.documents().document(1)->isModified());
+    QVERIFY(mdi.documents().document(2)->isModified());
     QVERIFY(mdi.acceptDrops());
     // Nothing was stored: the program did not close.
     QCOMPARE(t.settings.ReadSetting(SettingsKeys::MainForm, QStringLiteral("Top")), QString());
@@ -256,7 +266,7 @@ void tst_frmMDI::programCloseRemovesThePreviewFolder() {
     QFile preview(folder + QStringLiteral("/page.html"));
     QVERIFY(preview.open(QIODevice::WriteOnly));
     preview.close();
-    typeInto(mdi.document(1), QStringLiteral("x"));
+    typeInto(mdi.documents().document(1), QStringLiteral("x"));
 
     t.messages.answers.enqueue(Answer::Cancel);
     QVERIFY(!mdi.close());
@@ -272,7 +282,7 @@ void tst_frmMDI::editorFontFollowsTheSettings() {
     {
         frmMDI mdi(t.services);
         mdi.Load();
-        const QPlainTextEdit* text = mdi.document(1)->Text1();
+        const QPlainTextEdit* text = mdi.documents().document(1)->Text1();
         QCOMPARE(text->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
         QCOMPARE(text->font().pointSizeF(), 9.75);
         QCOMPARE(text->palette().color(QPalette::Base), QColor(Qt::white));
@@ -288,7 +298,7 @@ void tst_frmMDI::editorFontFollowsTheSettings() {
     store("BackColor", "15790320"); // 0xF0F0F0
     frmMDI mdi(t.services);
     mdi.Load();
-    const QPlainTextEdit* text = mdi.document(1)->Text1();
+    const QPlainTextEdit* text = mdi.documents().document(1)->Text1();
     QCOMPARE(text->font().family(), QStringLiteral("IPAGothic"));
     QCOMPARE(text->font().pointSizeF(), 12.0);
     QVERIFY(text->font().bold());
@@ -305,9 +315,8 @@ void tst_frmMDI::programCloseStoresPlacementOnlyInNormalState() {
         mdi.move(45, 30);
         mdi.resize(640, 480);
         QVERIFY(mdi.close());
-        QCOMPARE(t.settings.ReadPlacement(QStringLiteral("MainForm")).left, QStringLiteral("675"));
-        QCOMPARE(t.settings.ReadPlacement(QStringLiteral("MainForm")).width,
-                 QStringLiteral("9600"));
+        QCOMPARE(t.settings.ReadPlacement(SettingsKeys::MainForm).left, QStringLiteral("675"));
+        QCOMPARE(t.settings.ReadPlacement(SettingsKeys::MainForm).width, QStringLiteral("9600"));
     }
     {
         TestServices t;
@@ -315,7 +324,7 @@ void tst_frmMDI::programCloseStoresPlacementOnlyInNormalState() {
         mdi.Load();
         mdi.showMaximized();
         QVERIFY(mdi.close());
-        QCOMPARE(t.settings.ReadPlacement(QStringLiteral("MainForm")).top, QString());
+        QCOMPARE(t.settings.ReadPlacement(SettingsKeys::MainForm).top, QString());
     }
 }
 
@@ -352,7 +361,7 @@ void tst_frmMDI::dropOpensFilesInOrderAndStopsAtOversized() {
              first);
 
     // A later drop opens normally.
-    mdi.OpenDroppedFiles({third});
+    mdi.documents().openFiles({third}, OpenSource::Drop);
     QCOMPARE(captions(mdi).last(), QStringLiteral("third.html"));
 }
 
@@ -360,7 +369,7 @@ void tst_frmMDI::documentMenuBarReplacesTheMainOne() {
     TestServices t;
     frmMDI mdi(t.services);
     mdi.Load();
-    frmNotePad* window = mdi.document(1);
+    frmNotePad* window = mdi.documents().document(1);
     QCOMPARE(mdi.currentMenuBar(), window->menuBar());
     QVERIFY(action(window->menuBar(), "mnuFSaveAs"));
     QVERIFY(action(window->menuBar(), "mnuWCascade"));
@@ -410,7 +419,7 @@ void tst_frmMDI::shortcutsReachOnlyTheActiveDocument() {
     frmNotePad* second = mdi.NewDocument();
     // Every document's menu bar has Ctrl+N; only the one on show answers.
     QTest::keyClick(second->Text1(), Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(mdi.openDocuments().size(), 3);
+    QCOMPARE(mdi.documents().openDocuments().size(), 3);
     QTest::keyClick(mdi.ActiveDocument()->Text1(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(t.dialogs.saveRequests.size(), 1);
 }
@@ -435,10 +444,10 @@ void tst_frmMDI::unsavedDocumentsComeBackAfterAnAbruptEnd() {
         // A run that ends without closing: its copies stay behind.
         frmMDI crashed(t.services);
         crashed.Load({path});
-        frmNotePad* opened = crashed.document(1);
+        frmNotePad* opened = crashed.documents().document(1);
         typeInto(opened, QStringLiteral("x"));
         typeInto(crashed.NewDocument(), QStringLiteral("untitled text"));
-        for (frmNotePad* window : crashed.openDocuments())
+        for (frmNotePad* window : crashed.documents().openDocuments())
             QVERIFY(window->recoveryKeeper()->writeNow());
     }
 
@@ -460,11 +469,12 @@ void tst_frmMDI::unsavedDocumentsComeBackAfterAnAbruptEnd() {
     }
     // The restored documents take the place of the untouched first page.
     QCOMPARE(captions(mdi), (QStringList{"page.html", "無題:2"}));
-    for (frmNotePad* window : mdi.openDocuments())
+    for (frmNotePad* window : mdi.documents().openDocuments())
         QVERIFY(window->isModified());
-    frmNotePad* page = mdi.openDocuments().first();
+    frmNotePad* page = mdi.documents().openDocuments().first();
     QCOMPARE(page->text(), QStringLiteral("<P>あ</P>\nx"));
-    QVERIFY(mdi.openDocuments().last()->text().endsWith(QStringLiteral("</HTML>\nuntitled text")));
+    QVERIFY(mdi.documents().openDocuments().last()->text().endsWith(
+        QStringLiteral("</HTML>\nuntitled text")));
     // Save writes the original file in its own encoding.
     QVERIFY(page->Save());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -476,8 +486,8 @@ void tst_frmMDI::aRunningProgramKeepsItsOwnCopies() {
     qputenv("XDG_DATA_HOME", QFile::encodeName(t.path(QStringLiteral("data"))));
     frmMDI first(t.services);
     first.Load();
-    typeInto(first.document(1), QStringLiteral("mine"));
-    QVERIFY(first.document(1)->recoveryKeeper()->writeNow());
+    typeInto(first.documents().document(1), QStringLiteral("mine"));
+    QVERIFY(first.documents().document(1)->recoveryKeeper()->writeNow());
 
     frmMDI second(t.services);
     second.Load();
@@ -493,7 +503,7 @@ void tst_frmMDI::statusBarShowsEncodingAndCaret() {
         return mdi.findChild<QLabel*>(QLatin1String(name))->text();
     };
     QCOMPARE(label("EncodingStatus"), QStringLiteral("Shift_JIS  CRLF"));
-    QPlainTextEdit* text = mdi.document(1)->Text1();
+    QPlainTextEdit* text = mdi.documents().document(1)->Text1();
     text->setPlainText(QStringLiteral("a\n𠮷b"));
     QTextCursor cursor = text->textCursor();
     cursor.movePosition(QTextCursor::End);
@@ -502,11 +512,139 @@ void tst_frmMDI::statusBarShowsEncodingAndCaret() {
     QCOMPARE(label("CaretStatus"), QStringLiteral("2 行 : 3 桁"));
     // Converting saves: the untitled page gets its name first.
     t.dialogs.acceptSave(t.path(QStringLiteral("page.html")));
-    QVERIFY(mdi.document(1)->convertTo({TextEncoding::Utf8, true}));
+    QVERIFY(mdi.documents().document(1)->convertTo({TextEncoding::Utf8, true}));
     QCOMPARE(label("EncodingStatus"), QStringLiteral("UTF-8 BOM  CRLF"));
     // Its undo brings the encoding back, and the label follows.
     text->undo();
     QCOMPARE(label("EncodingStatus"), QStringLiteral("Shift_JIS  CRLF"));
+}
+
+void tst_frmMDI::optionsFollowTheSharedStateInEveryWindow() {
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    frmNotePad* a = mdi.documents().document(1);
+    frmNotePad* b = mdi.NewDocument();
+    QAction* highlightA = action(a->menuBar(), "mnuOHighlight");
+    QAction* highlightB = action(b->menuBar(), "mnuOHighlight");
+    QAction* lineNumbersB = action(b->menuBar(), "mnuOLineNumbers");
+    QVERIFY(highlightA->isChecked());
+    QVERIFY(highlightB->isChecked());
+
+    // No menu is opened: the marks follow the state, so a shortcut, a screen
+    // reader or trigger() sees what is.
+    highlightA->trigger();
+    QVERIFY(!mdi.viewOptions().highlight());
+    QVERIFY(!highlightB->isChecked());
+    QVERIFY(!action(mdi.menuWidget(), "mnuOHighlight")->isChecked());
+    highlightB->trigger();
+    QVERIFY(mdi.viewOptions().highlight());
+    QVERIFY(highlightA->isChecked());
+    QVERIFY(highlightB->isChecked());
+
+    lineNumbersB->trigger();
+    QVERIFY(!mdi.viewOptions().lineNumbers());
+    QVERIFY(!action(a->menuBar(), "mnuOLineNumbers")->isChecked());
+    // A window made later starts with the marks as they are.
+    QVERIFY(!action(mdi.NewDocument()->menuBar(), "mnuOLineNumbers")->isChecked());
+}
+
+void tst_frmMDI::toolbarSwitchIsOneStateForEveryWindow() {
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    frmNotePad* a = mdi.documents().document(1);
+    frmNotePad* b = mdi.NewDocument();
+    QVERIFY(mdi.toolbar()->isVisible());
+    action(b->menuBar(), "mnuOToolbar")->trigger();
+    QVERIFY(!mdi.toolbar()->isVisible());
+    QVERIFY(!action(a->menuBar(), "mnuOToolbar")->isChecked());
+
+    // With every document closed, the main window's own item says the same.
+    a->closeWindow();
+    b->closeWindow();
+    QAction* own = action(mdi.currentMenuBar(), "mnuOToolbar");
+    QVERIFY(!own->isChecked());
+    own->trigger();
+    QVERIFY(mdi.toolbar()->isVisible());
+    QVERIFY(mdi.toolbarRowsHidden());
+    // Not stored: the next start shows the toolbar whatever this run did.
+    own->trigger();
+    frmMDI next(t.services);
+    next.Load();
+    QVERIFY(next.toolbar()->isVisible());
+}
+
+void tst_frmMDI::reopenItemsFollowTheFile() {
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    frmNotePad* window = mdi.documents().document(1);
+    QAction* reopen = action(window->menuBar(), "mnuReopen1");
+    QAction* utf8 = action(window->menuBar(), "mnuConvert4");
+    // Nothing to reopen while untitled.
+    QVERIFY(!reopen->isEnabled());
+    QVERIFY(!utf8->isChecked());
+    t.dialogs.acceptSave(t.path(QStringLiteral("page.html")));
+    QVERIFY(window->SaveAs());
+    QVERIFY(reopen->isEnabled());
+    QVERIFY(window->convertTo({TextEncoding::Utf8, false}));
+    QVERIFY(utf8->isChecked());
+}
+
+void tst_frmMDI::windowListNumbersTheFirstNine() {
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    for (int i = 2; i <= 11; ++i)
+        mdi.NewDocument();
+    QMenu* windowMenu =
+        mdi.ActiveDocument()->menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    // The list is made when the menu opens.
+    Q_EMIT windowMenu->aboutToShow();
+    QStringList listed;
+    for (QAction* item : windowMenu->actions()) {
+        if (item->text().contains(QStringLiteral("無題")))
+            listed.append(item->text());
+    }
+    QCOMPARE(listed.size(), 11);
+    QCOMPARE(listed[0], QStringLiteral("&1 無題:1"));
+    QCOMPARE(listed[8], QStringLiteral("&9 無題:9"));
+    // No second "&1" for the tenth window on.
+    QCOMPARE(listed[9], QStringLiteral("10 無題:10"));
+    QCOMPARE(listed[10], QStringLiteral("11 無題:11"));
+    QVERIFY(windowMenu->actions().last()->isChecked());
+}
+
+void tst_frmMDI::ctrlF4ClosesTheActiveDocument() {
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    QVERIFY(QTest::qWaitForWindowActive(&mdi));
+    frmNotePad* second = mdi.NewDocument();
+    QCOMPARE(action(second->menuBar(), "mnuClose")->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::Key_F4));
+    QTest::keyClick(second->Text1(), Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(captions(mdi), QStringList{"無題:1"});
+    // A modified document asks first, as any close does.
+    typeInto(mdi.ActiveDocument(), QStringLiteral("x"));
+    t.messages.answers.enqueue(Answer::Cancel);
+    QTest::keyClick(mdi.ActiveDocument()->Text1(), Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(t.messages.shown.size(), 1);
+    QCOMPARE(captions(mdi), QStringList{"無題:1"});
+}
+
+void tst_frmMDI::editorFontFollowsThePreferencesInEveryWindow() {
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    mdi.NewDocument();
+    t.settings.WriteSetting(SettingsKeys::Product, QStringLiteral("FontName"),
+                            QStringLiteral("IPAGothic"));
+    // What the preferences dialog's OK does once it has stored the font.
+    mdi.viewOptions().editorFontStored();
+    for (frmNotePad* window : mdi.documents().openDocuments())
+        QCOMPARE(window->Text1()->font().family(), QStringLiteral("IPAGothic"));
 }
 
 QTEST_MAIN(tst_frmMDI)

@@ -1,0 +1,74 @@
+#include "shell/programstatusbar.h"
+
+#include "common/programtexts.h"
+#include "common/twips.h"
+#include "documents/frmnotepad.h"
+#include "highlight/caretline.h"
+#include "toolbar/clocktext.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace {
+
+QLabel* addLabel(QWidget* bar, const char* objectName, const QRect& twips) {
+    auto* label = new QLabel(bar);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setGeometry(Twips::toPixels(twips));
+    label->setFont(QFont(GothicFace, 9));
+    return label;
+}
+
+} // namespace
+
+ProgramStatusBar::ProgramStatusBar(const Clock& clock, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("StatusBarPic"));
+    setFixedHeight(Twips::toPixelsY(285));
+    m_statusBarBox = addLabel(this, "StatusBarBox", QRect(15, 30, 4635, 255));
+    m_timebarBox = addLabel(this, "TimebarBox", QRect(4680, 30, 1020, 255));
+    m_updateStatus = addLabel(this, "UpdateStatus", QRect(5745, 30, 1020, 255));
+    m_encodingStatus = addLabel(this, "EncodingStatus", QRect(6810, 30, 2400, 255));
+    m_caretStatus = addLabel(this, "CaretStatus", QRect(9255, 30, 1800, 255));
+    m_clock = new ClockTicker(clock, this);
+    connect(m_clock, &ClockTicker::textChanged, m_timebarBox, &QLabel::setText);
+    m_clock->start();
+}
+
+void ProgramStatusBar::setHelpText(const QString& text) {
+    m_statusBarBox->setText(text);
+}
+
+void ProgramStatusBar::showDocument(frmNotePad* document) {
+    for (const QMetaObject::Connection& connection : std::as_const(m_following))
+        disconnect(connection);
+    m_following.clear();
+    m_document = document;
+    if (document) {
+        m_following = {
+            connect(document, &frmNotePad::modifiedChanged, this,
+                    &ProgramStatusBar::updateDocumentLabels),
+            connect(document, &frmNotePad::fileChanged, this,
+                    &ProgramStatusBar::updateDocumentLabels),
+            connect(document, &frmNotePad::caretMoved, this, &ProgramStatusBar::updateCaret),
+        };
+    }
+    updateDocumentLabels();
+}
+
+void ProgramStatusBar::updateDocumentLabels() {
+    const frmNotePad* document = m_document;
+    m_updateStatus->setText(document && document->isModified() ? QStringLiteral("変更")
+                                                               : QString());
+    m_encodingStatus->setText(
+        document ? formatLabel(document->file().format, document->file().mixedLineEnds)
+                 : QString());
+    updateCaret();
+}
+
+void ProgramStatusBar::updateCaret() {
+    const frmNotePad* document = m_document;
+    m_caretStatus->setText(
+        document ? LineColumnText(CaretLineColumn(document->Text1()->textCursor())) : QString());
+}
