@@ -251,6 +251,12 @@ void tst_FindNext::replacementForSelection_data() {
         << "x123x" << 1 << 2 << "\\d+" << false << true << "-";
     QTest::newRow("expression with look-behind sees the text before")
         << "x12x" << 2 << 1 << "(?<=1)(\\d)" << false << true << "R2";
+    QTest::newRow("expression dropping its start with \\K, as the search selected it")
+        << "B" << 1 << 0 << "B\\K" << false << true << "R";
+    QTest::newRow("\\K, a selection the search never makes")
+        << "BB" << 0 << 1 << "B\\K" << false << true << "-";
+    QTest::newRow("\\K keeping the groups of its match")
+        << "ab12" << 2 << 2 << "(\\w)\\w\\K(\\d)\\d" << false << true << "R1a";
 }
 
 void tst_FindNext::replacementForSelection() {
