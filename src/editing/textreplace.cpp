@@ -105,7 +105,7 @@ matchSelecting(const QString& text, qsizetype start, qsizetype end,
 
 } // namespace
 
-std::optional<QString> ReplacementForSelection(const QString& text, qsizetype start,
+std::optional<QString> replacementForSelection(const QString& text, qsizetype start,
                                                qsizetype length, const FindState& state) {
     if (state.FindText.isEmpty() || start < 0 || start + length > text.size())
         return std::nullopt;
@@ -116,7 +116,7 @@ std::optional<QString> ReplacementForSelection(const QString& text, qsizetype st
         return state.ReplaceText;
     }
     const std::optional<QRegularExpressionMatch> match =
-        matchSelecting(text, start, start + length, SearchExpression(state));
+        matchSelecting(text, start, start + length, searchExpression(state));
     if (!match)
         return std::nullopt;
     QString replacement;
@@ -124,7 +124,7 @@ std::optional<QString> ReplacementForSelection(const QString& text, qsizetype st
     return replacement;
 }
 
-ReplaceAllResult ReplaceAll(const QString& text, const FindState& state) {
+ReplaceAllResult replaceAll(const QString& text, const FindState& state) {
     ReplaceAllResult result;
     if (state.FindText.isEmpty())
         return result;
@@ -137,7 +137,7 @@ ReplaceAllResult ReplaceAll(const QString& text, const FindState& state) {
             builder.next(found, found + state.FindText.size()) += state.ReplaceText;
         return result;
     }
-    const QRegularExpression expression = SearchExpression(state);
+    const QRegularExpression expression = searchExpression(state);
     if (!expression.isValid())
         return result;
     const QList<ReplacementPiece> pieces = parseReplacement(state.ReplaceText);

@@ -160,7 +160,7 @@ void HtmlHighlighter::setEnabled(bool enabled) {
 }
 
 void HtmlHighlighter::deriveFormats() {
-    const HighlightColors colors = HighlightColorsFor(m_background);
+    const HighlightColors colors = highlightColorsFor(m_background);
     for (int kind = 0; kind < HtmlTokenCount; ++kind) {
         m_formats[kind] = QTextCharFormat();
         m_formats[kind].setForeground(colors[kind]);

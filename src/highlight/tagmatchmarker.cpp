@@ -2,8 +2,9 @@
 
 #include "highlight/highlightcolors.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 TagMatchMarker::TagMatchMarker(QPlainTextEdit* editor)
     : QObject(editor)
@@ -26,7 +27,7 @@ QList<QTextEdit::ExtraSelection> TagMatchMarker::selections() {
     if (!match || !match->partner)
         return {};
     QTextCharFormat format;
-    format.setBackground(MarkBackgroundFor(m_editor->palette().color(QPalette::Base)));
+    format.setBackground(markBackgroundFor(m_editor->palette().color(QPalette::Base)));
     QList<QTextEdit::ExtraSelection> marks;
     for (const TextRange& range : {match->tag, *match->partner}) {
         QTextCursor cursor(m_editor->document());
@@ -45,10 +46,18 @@ void TagMatchMarker::refresh() {
         return;
     }
     m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        apply();
-    });
+    // Behind the repaint the edit asked for, which Qt posts at low priority
+    // too (a zero timer would come first): the typed character is on screen
+    // before the page is scanned.
+    QCoreApplication::postEvent(this, new QEvent(RefreshEvent), Qt::LowEventPriority);
+}
+
+bool TagMatchMarker::event(QEvent* event) {
+    if (event->type() != RefreshEvent)
+        return QObject::event(event);
+    m_refreshPending = false;
+    apply();
+    return true;
 }
 
 void TagMatchMarker::apply() {

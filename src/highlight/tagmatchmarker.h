@@ -2,6 +2,7 @@
 
 #include "highlight/tagmatch.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QTextEdit>
@@ -24,7 +25,8 @@ class QPlainTextEdit;
 // The page is scanned once after each change of the text; caret moves
 // through an unchanged page only look up the scan. After an edit the marks
 // follow at the next turn of the event loop, so that a burst of keystrokes
-// (or opening a page) costs one scan, not one per keystroke.
+// (or opening a page) costs one scan, not one per keystroke, and only after
+// the text box has shown the edit.
 class TagMatchMarker : public QObject {
     Q_OBJECT
 public:
@@ -43,7 +45,12 @@ public Q_SLOTS:
     // self-closed or unclosed tag, or outside any tag, the caret stays.
     bool jumpToPartner();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    static constexpr QEvent::Type RefreshEvent = QEvent::Type(QEvent::User + 1);
+
     void apply();
 
     QPointer<QPlainTextEdit> m_editor;

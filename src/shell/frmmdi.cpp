@@ -383,7 +383,7 @@ void frmMDI::updateModifiedIndicator() {
 
 void frmMDI::updateCaretStatus() {
     const frmNotePad* active = ActiveDocument();
-    m_caretStatus->setText(active ? LineColumnText(CaretLineColumn(active->Text1()->textCursor()))
+    m_caretStatus->setText(active ? lineColumnText(caretLineColumn(active->Text1()->textCursor()))
                                   : QString());
 }
 

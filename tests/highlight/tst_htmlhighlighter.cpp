@@ -302,7 +302,7 @@ void tst_HtmlHighlighter::backgroundChangesColours() {
     p.highlighter->setBackground(Qt::black);
     const QColor onBlack = p.highlighter->format(HtmlToken::TagName).foreground().color();
     QVERIFY(onBlack != onWhite);
-    QVERIFY(ContrastRatio(onBlack, Qt::black) >= 3.0);
+    QVERIFY(contrastRatio(onBlack, Qt::black) >= 3.0);
     // The text already coloured takes the new colours.
     const auto ranges = p.document.firstBlock().layout()->formats();
     QVERIFY(!ranges.isEmpty());
