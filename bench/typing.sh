@@ -22,7 +22,7 @@ fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target bench_typing_velmora bench_typing_bare_japanese >/dev/null
 
-BENCH_DIR="$build/bench" ROUNDS="${ROUNDS:-30}" python3 - <<'PY'
+BENCH_DIR="$build/bench" ROUNDS="${ROUNDS:-30}" /usr/bin/python3 - <<'PY'
 import os, statistics, subprocess, time
 from Xlib import X, XK, display
 from Xlib.ext import xtest
