@@ -9,7 +9,9 @@
 # quieter weighs on both alike. Each key is "a" or a backspace in turn at the
 # start of the tenth line, so the line keeps its length. The figures are
 # medians; on the 65000-byte page and on a 20-line page. Target: at most 1.15
-# times the bare program. ROUNDS=<n> sets the rounds (30, ten keys to each
+# times the bare program. The processor time each program spent a key
+# (including the 30 ms it is given to settle) is printed too: on a busy machine
+# it is the steadier figure. ROUNDS=<n> sets the rounds (30, ten keys to each
 # program a round); BUILD=<folder> the build folder. Needs python3-xlib and
 # xvfb.
 set -euo pipefail
@@ -41,7 +43,15 @@ def start(program, page):
     if not words or words[0] != "ready":
         raise SystemExit(f"{program} did not start")
     window, x, y, width, height = map(int, words[1:])
-    return {"child": child, "window": window, "rect": (x, y, width, height), "times": []}
+    return {"child": child, "window": window, "rect": (x, y, width, height), "times": [],
+            "cpu": 0.0}
+
+def cpu_ms(program):
+    """Processor time the program has used so far, in ms (a busy machine
+    stretches the wall time of a key far more than this)."""
+    with open(f"/proc/{program['child'].pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
 
 def pixels(rect):
     x, y, width, height = rect
@@ -76,11 +86,16 @@ for page in ("large", "small"):
         for name in (names if round_ % 2 == 0 else names[::-1]):
             program = programs[name]
             focus(program)
+            used = cpu_ms(program)
             for key in range(keys_a_round):
                 program["times"].append(press(program, key))
+            program["cpu"] += cpu_ms(program) - used
     m = {name: statistics.median(p["times"]) for name, p in programs.items()}
     print(f"typing, {page} page: bare {m['bare']:.2f} ms, velmora {m['velmora']:.2f} ms; "
           f"velmora/bare {m['velmora'] / m['bare']:.2f}")
+    c = {name: p["cpu"] / len(p["times"]) for name, p in programs.items()}
+    print(f"  processor time a key: bare {c['bare']:.2f} ms, velmora {c['velmora']:.2f} ms; "
+          f"velmora/bare {c['velmora'] / c['bare']:.2f}")
     for program in programs.values():
         program["child"].terminate()
         program["child"].wait()

@@ -1,15 +1,15 @@
 #include "highlight/tagmatchmarker.h"
 
+#include "highlight/afterrepaint.h"
 #include "highlight/highlightcolors.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QPlainTextEdit>
 
 TagMatchMarker::TagMatchMarker(QPlainTextEdit* editor)
     : QObject(editor)
     , m_editor(editor)
-    , m_matcher(new DocumentTagMatcher(editor->document(), this)) {
+    , m_matcher(new DocumentTagMatcher(editor->document(), this))
+    , m_refresh(new AfterRepaint([this] { apply(); }, this)) {
     setFollowing(true);
 }
 
@@ -39,25 +39,14 @@ QList<QTextEdit::ExtraSelection> TagMatchMarker::selections() {
 }
 
 void TagMatchMarker::refresh() {
-    if (!m_editor || m_refreshPending)
+    if (!m_editor || m_refresh->isPending())
         return;
     if (m_matcher->isCurrent()) {
         apply();
         return;
     }
-    m_refreshPending = true;
-    // Behind the repaint the edit asked for, which Qt posts at low priority
-    // too (a zero timer would come first): the typed character is on screen
-    // before the page is scanned.
-    QCoreApplication::postEvent(this, new QEvent(RefreshEvent), Qt::LowEventPriority);
-}
-
-bool TagMatchMarker::event(QEvent* event) {
-    if (event->type() != RefreshEvent)
-        return QObject::event(event);
-    m_refreshPending = false;
-    apply();
-    return true;
+    // The scan waits until the text box has shown the edit.
+    m_refresh->request();
 }
 
 void TagMatchMarker::apply() {

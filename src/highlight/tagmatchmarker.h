@@ -2,11 +2,11 @@
 
 #include "highlight/tagmatch.h"
 
-#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QTextEdit>
 
+class AfterRepaint;
 class QPlainTextEdit;
 
 // Marks the tag the caret stands in and its partner with a tint of the text
@@ -45,16 +45,11 @@ public Q_SLOTS:
     // self-closed or unclosed tag, or outside any tag, the caret stays.
     bool jumpToPartner();
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    static constexpr QEvent::Type RefreshEvent = QEvent::Type(QEvent::User + 1);
-
     void apply();
 
     QPointer<QPlainTextEdit> m_editor;
-    bool m_refreshPending = false;
     DocumentTagMatcher* m_matcher = nullptr;
+    AfterRepaint* m_refresh = nullptr;
     QMetaObject::Connection m_following;
 };

@@ -14,6 +14,7 @@
 #include "editing/editcommands.h"
 #include "editing/editmenu.h"
 #include "editing/finddialogs.h"
+#include "highlight/afterrepaint.h"
 #include "highlight/caretline.h"
 #include "markup/markupinserter.h"
 #include "preferences/frmprep.h"
@@ -311,7 +312,10 @@ frmNotePad* frmMDI::showNewWindow(const QString& text, const DocumentFile& file)
             [this](int closedSlot) { documentClosed(closedSlot); });
     connect(window, &frmNotePad::modifiedChanged, this, [this] { updateModifiedIndicator(); });
     connect(window, &frmNotePad::fileChanged, this, [this] { updateModifiedIndicator(); });
-    connect(window, &frmNotePad::caretMoved, this, [this] { updateCaretStatus(); });
+    // The caret's place follows the typed character onto the screen, not
+    // before it.
+    auto* caretStatusLater = new AfterRepaint([this] { updateCaretStatus(); }, window);
+    connect(window, &frmNotePad::caretMoved, caretStatusLater, &AfterRepaint::request);
     connectProgramMenus(window->programMenus(), window, MenuBarKind::Document);
     connectDocumentCommands(window);
     window->load(text, file);
