@@ -273,7 +273,8 @@ void tst_FindNext::replacementForSelection() {
     state.ReplaceText = regex ? QStringLiteral("R\\2\\1") : QStringLiteral("R");
     state.MatchCase = matchCase;
     state.RegularExpression = regex;
-    const std::optional<QString> replacement = ::replacementForSelection(text, start, length, state);
+    const std::optional<QString> replacement =
+        ::replacementForSelection(text, start, length, state);
     QCOMPARE(replacement.value_or(QStringLiteral("-")), expected);
 }
 

@@ -1,10 +1,10 @@
 #include "highlight/htmlhighlighter.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QRandomGenerator>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -365,15 +365,17 @@ int firstLineUnlikeFresh(const QTextDocument& edited) {
 
 QList<Edit> randomEdits(quint32 seed) {
     static const QStringList pieces = {
-        QStringLiteral("<"),        QStringLiteral(">"),        QStringLiteral("<!--"),
-        QStringLiteral("-->"),      QStringLiteral("\""),       QStringLiteral("'"),
+        QStringLiteral("<"),        QStringLiteral(">"),         QStringLiteral("<!--"),
+        QStringLiteral("-->"),      QStringLiteral("\""),        QStringLiteral("'"),
         QStringLiteral("<script>"), QStringLiteral("</script>"), QStringLiteral("a <"),
-        QStringLiteral("<p x="),    QStringLiteral("&amp;"),    QStringLiteral("\n"),
+        QStringLiteral("<p x="),    QStringLiteral("&amp;"),     QStringLiteral("\n"),
     };
     QRandomGenerator random(seed);
     QList<Edit> edits;
     for (int i = 0, count = random.bounded(2, 8); i < count; ++i) {
-        Edit edit{random.bounded(400), random.bounded(4) == 0 ? random.bounded(40) : 0, {},
+        Edit edit{random.bounded(400),
+                  random.bounded(4) == 0 ? random.bounded(40) : 0,
+                  {},
                   random.bounded(3) == 0};
         if (random.bounded(3) == 0)
             edit.text = QStringLiteral("F\n").repeated(random.bounded(100, 300));
@@ -397,8 +399,8 @@ void tst_HtmlHighlighter::editsEndAsFreshColouring_data() {
     const QString paste = QStringLiteral("F\n").repeated(190);
     QTest::newRow("second paste above the lines left for later")
         << QStringLiteral("<")
-        << QList<Edit>{{0, 0, paste, true}, {2, 0, QStringLiteral("a <"), false},
-                       {0, 0, paste, false}};
+        << QList<Edit>{
+               {0, 0, paste, true}, {2, 0, QStringLiteral("a <"), false}, {0, 0, paste, false}};
     for (quint32 seed = 1; seed <= 300; ++seed) {
         QTest::addRow("random edits, seed %u", seed)
             << QStringLiteral("<p class=\"a\">x</p>\n<!-- c -->\n<script>s</script>\n")
