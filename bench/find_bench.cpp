@@ -107,7 +107,7 @@ void FindBench::replaceAllPass() {
     const QString text = texts.value(name);
     int count = 0;
     QBENCHMARK {
-        count = ReplaceAll(text, state).count;
+        count = replaceAll(text, state).count;
     }
     QCOMPARE(count, int(text.count(u'\n')));
 }

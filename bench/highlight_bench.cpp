@@ -62,7 +62,7 @@ public:
         text.setLineWrapMode(QPlainTextEdit::NoWrap);
         text.resize(800, 600);
         if (decoration == Decoration::Highlight) {
-            InstallLineRepaintLayout(&text);
+            installLineRepaintLayout(&text);
             new HtmlHighlighter(text.document());
         } else if (decoration == Decoration::Everything) {
             new TextBoxDecorations(&text, text, options);

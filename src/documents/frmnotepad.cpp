@@ -98,7 +98,7 @@ void frmNotePad::goToLine() {
                                                 QLineEdit::Normal, QString(), &accepted);
     if (!accepted)
         return;
-    const std::optional<int> line = ParseLineNumber(typed, lines);
+    const std::optional<int> line = parseLineNumber(typed, lines);
     if (!line) {
         m_context.services.messages.show(this, QStringLiteral("行番号を数字で入力してください。"),
                                          QStringLiteral("指定行へ移動"),
@@ -107,7 +107,7 @@ void frmNotePad::goToLine() {
         return;
     }
     QTextCursor cursor = m_text->textCursor();
-    cursor.setPosition(LineStartPosition(*m_text->document(), *line));
+    cursor.setPosition(lineStartPosition(*m_text->document(), *line));
     m_text->setTextCursor(cursor);
     m_text->setFocus();
 }

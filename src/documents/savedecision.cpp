@@ -107,15 +107,15 @@ SaveDecision decideSave(const SaveRequest& request) {
     // A byte order mark outweighs any declaration in a browser.
     if (purpose == SavePurpose::Save && !decision.format.bom) {
         const CharsetDeclaration declaration = findCharsetDeclaration(decision.text);
-        const QString encodingName = encodingName(decision.format.encoding);
-        const QString key = declaration.name.toLower() + u'|' + encodingName;
+        const QString name = encodingName(decision.format.encoding);
+        const QString key = declaration.name.toLower() + u'|' + name;
         if (declaration.found() && declaration.encoding != decision.format.encoding &&
             key != request.declarationAnswered) {
             decision.questions.append(
                 {Kind::DeclarationDisagrees,
                  QStringLiteral("このﾍﾟｰｼﾞは charset=%1 と宣言していますが、%2 で保存されます。"
                                 "\r\nこのまま保存しますか ?")
-                     .arg(declaration.name, encodingName),
+                     .arg(declaration.name, name),
                  Answer::Yes});
             decision.declarationKey = key;
         }

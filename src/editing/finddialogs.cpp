@@ -131,7 +131,7 @@ void FindDialogs::closeAll() {
 }
 
 bool FindDialogs::patternIsUsable(const QString& title) {
-    const QString error = PatternError(m_state);
+    const QString error = patternError(m_state);
     if (error.isEmpty())
         return true;
     showMessage(error, title, MessageBoxes::Icon::Exclamation);
@@ -151,7 +151,7 @@ void FindDialogs::showMessage(const QString& text, const QString& title, Message
 }
 
 void FindDialogs::showNotFound() {
-    showMessage(NotFoundMessage(m_state.FindText), FindTexts::FindTitle,
+    showMessage(notFoundMessage(m_state.FindText), FindTexts::FindTitle,
                 MessageBoxes::Icon::Exclamation);
 }
 
@@ -174,7 +174,7 @@ void FindDialogs::replaceOne() {
     const QTextCursor cursor = box->textCursor();
     const int start = cursor.selectionStart();
     const std::optional<QString> replacement =
-        ReplacementForSelection(TextBoxText(box), start, cursor.selectionEnd() - start, m_state);
+        replacementForSelection(TextBoxText(box), start, cursor.selectionEnd() - start, m_state);
     if (replacement) {
         ReplaceSelection(box, *replacement);
         // Upward, the next search starts ahead of the new text, so that the
@@ -191,7 +191,7 @@ void FindDialogs::replaceAll() {
     QPlainTextEdit* box = textBox();
     if (!box || !patternIsUsable(FindTexts::ReplaceTitle))
         return;
-    const ReplaceAllResult result = ReplaceAll(TextBoxText(box), m_state);
+    const ReplaceAllResult result = ::replaceAll(TextBoxText(box), m_state);
     if (result.count == 0) {
         showNotFound();
         return;

@@ -35,7 +35,7 @@ std::optional<TextMatch> plainMatch(const QString& text, qsizetype from, bool ba
 
 std::optional<TextMatch> expressionMatch(const QString& text, qsizetype from, bool backward,
                                          const FindState& state) {
-    const QRegularExpression expression = SearchExpression(state);
+    const QRegularExpression expression = searchExpression(state);
     if (!expression.isValid())
         return std::nullopt;
     if (!backward) {
@@ -66,7 +66,7 @@ std::optional<TextMatch> expressionMatch(const QString& text, qsizetype from, bo
 
 } // namespace
 
-QRegularExpression SearchExpression(const FindState& state) {
+QRegularExpression searchExpression(const FindState& state) {
     QRegularExpression::PatternOptions options =
         QRegularExpression::MultilineOption | QRegularExpression::UseUnicodePropertiesOption;
     if (!state.MatchCase)
@@ -80,14 +80,14 @@ QRegularExpression SearchExpression(const FindState& state) {
     return last;
 }
 
-QString PatternError(const FindState& state) {
+QString patternError(const FindState& state) {
     if (!state.RegularExpression)
         return {};
-    const QRegularExpression expression = SearchExpression(state);
+    const QRegularExpression expression = searchExpression(state);
     return expression.isValid() ? QString() : expression.errorString();
 }
 
-std::optional<TextMatch> MatchFrom(const QString& text, qsizetype from, bool backward,
+std::optional<TextMatch> matchFrom(const QString& text, qsizetype from, bool backward,
                                    const FindState& state) {
     if (state.FindText.isEmpty() || from < 0 || from > text.size())
         return std::nullopt;
@@ -101,13 +101,13 @@ std::optional<TextMatch> FindNext(const QString& text, qsizetype selectionStart,
     // Backward, the caret's own place is never tested: a match that begins
     // there lies behind the caret, not before it.
     const qsizetype from = backward ? selectionStart - 1 : selectionStart + (repeat ? 1 : 0);
-    const std::optional<TextMatch> match = MatchFrom(text, from, backward, state);
+    const std::optional<TextMatch> match = matchFrom(text, from, backward, state);
     state.LastFoundStart = match ? match->start : selectionStart;
     state.FindTextChanged = false;
     return match;
 }
 
-QString NotFoundMessage(const QString& findText) {
+QString notFoundMessage(const QString& findText) {
     QString quoted = u'"' + TruncateToWidth(findText, QuotedTextColumns) + u'"';
     const qint32 width = DisplayWidth(quoted);
     if (width < MessageColumns)

@@ -35,19 +35,19 @@ std::optional<TextMatch> FindNext(const QString& text, qsizetype selectionStart,
 // The first match of the state's search that begins at from or later, or the
 // last one that begins at from or earlier when backward is set; the state is
 // left as it is. FindNext and the replace commands share it.
-std::optional<TextMatch> MatchFrom(const QString& text, qsizetype from, bool backward,
+std::optional<TextMatch> matchFrom(const QString& text, qsizetype from, bool backward,
                                    const FindState& state);
 
 // The regular expression the state searches with (only meaningful with
 // state.RegularExpression): case-insensitive unless MatchCase, "^" and "$" at
 // every line.
-QRegularExpression SearchExpression(const FindState& state);
+QRegularExpression searchExpression(const FindState& state);
 
 // Qt's description of what is wrong with the search text as a regular
 // expression; empty for a valid one and for a plain-text search.
-QString PatternError(const FindState& state);
+QString patternError(const FindState& state);
 
 // The message for a search that found nothing: the search text as typed, cut
 // to 50 columns with "...", in double quotes, padded with blanks to 52
 // columns, then a line end and "が見つかりません。".
-QString NotFoundMessage(const QString& findText);
+QString notFoundMessage(const QString& findText);

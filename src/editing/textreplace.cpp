@@ -74,9 +74,38 @@ private:
     ReplaceAllResult& m_result;
 };
 
+// The match of `expression` that the search selected as start..end. It
+// usually begins its attempt right at start; \K drops what it matched
+// before, so the attempt may have begun anywhere earlier, and each earlier
+// place is tried in turn, nearest first.
+std::optional<QRegularExpressionMatch>
+matchSelecting(const QString& text, qsizetype start, qsizetype end,
+               const QRegularExpression& expression) {
+    if (!expression.isValid())
+        return std::nullopt;
+    // The text is checked for broken surrogate pairs once here, not at every
+    // attempt.
+    QRegularExpression::MatchOptions options = QRegularExpression::AnchorAtOffsetMatchOption;
+    if (text.isValidUtf16())
+        options |= QRegularExpression::DontCheckSubjectStringMatchOption;
+    const bool mayDropStart = expression.pattern().contains(QLatin1String("\\K"));
+    for (qsizetype attempt = start; attempt >= 0; --attempt) {
+        if (attempt > 0 && attempt < text.size() && text[attempt].isLowSurrogate() &&
+            text[attempt - 1].isHighSurrogate())
+            continue;
+        const QRegularExpressionMatch match =
+            expression.match(text, attempt, QRegularExpression::NormalMatch, options);
+        if (match.hasMatch() && match.capturedStart() == start && match.capturedEnd() == end)
+            return match;
+        if (!mayDropStart)
+            break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<QString> ReplacementForSelection(const QString& text, qsizetype start,
+std::optional<QString> replacementForSelection(const QString& text, qsizetype start,
                                                qsizetype length, const FindState& state) {
     if (state.FindText.isEmpty() || start < 0 || start + length > text.size())
         return std::nullopt;
@@ -86,18 +115,16 @@ std::optional<QString> ReplacementForSelection(const QString& text, qsizetype st
             return std::nullopt;
         return state.ReplaceText;
     }
-    const QRegularExpression expression = SearchExpression(state);
-    const QRegularExpressionMatch match =
-        expression.match(text, start, QRegularExpression::NormalMatch,
-                         QRegularExpression::AnchorAtOffsetMatchOption);
-    if (!match.hasMatch() || match.capturedEnd() != start + length)
+    const std::optional<QRegularExpressionMatch> match =
+        matchSelecting(text, start, start + length, searchExpression(state));
+    if (!match)
         return std::nullopt;
     QString replacement;
-    appendExpanded(replacement, parseReplacement(state.ReplaceText), match);
+    appendExpanded(replacement, parseReplacement(state.ReplaceText), *match);
     return replacement;
 }
 
-ReplaceAllResult ReplaceAll(const QString& text, const FindState& state) {
+ReplaceAllResult replaceAll(const QString& text, const FindState& state) {
     ReplaceAllResult result;
     if (state.FindText.isEmpty())
         return result;
@@ -110,7 +137,7 @@ ReplaceAllResult ReplaceAll(const QString& text, const FindState& state) {
             builder.next(found, found + state.FindText.size()) += state.ReplaceText;
         return result;
     }
-    const QRegularExpression expression = SearchExpression(state);
+    const QRegularExpression expression = searchExpression(state);
     if (!expression.isValid())
         return result;
     const QList<ReplacementPiece> pieces = parseReplacement(state.ReplaceText);

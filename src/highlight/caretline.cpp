@@ -6,7 +6,7 @@
 
 #include <limits>
 
-std::optional<int> ParseLineNumber(const QString& typed, int lineCount) {
+std::optional<int> parseLineNumber(const QString& typed, int lineCount) {
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return std::nullopt;
@@ -27,14 +27,14 @@ std::optional<int> ParseLineNumber(const QString& typed, int lineCount) {
     return int(std::min<qint64>(number, std::max(lineCount, 1)));
 }
 
-int LineStartPosition(const QTextDocument& document, int line) {
+int lineStartPosition(const QTextDocument& document, int line) {
     QTextBlock block = document.findBlockByNumber(line - 1);
     if (!block.isValid())
         block = document.lastBlock();
     return block.position();
 }
 
-LineColumn CaretLineColumn(const QString& lineText, int lineIndex, int positionInLine) {
+LineColumn caretLineColumn(const QString& lineText, int lineIndex, int positionInLine) {
     const int end = std::min<int>(positionInLine, int(lineText.size()));
     int characters = 0;
     for (int i = 0; i < end; ++i) {
@@ -45,11 +45,11 @@ LineColumn CaretLineColumn(const QString& lineText, int lineIndex, int positionI
     return {lineIndex + 1, characters + 1};
 }
 
-LineColumn CaretLineColumn(const QTextCursor& cursor) {
+LineColumn caretLineColumn(const QTextCursor& cursor) {
     const QTextBlock block = cursor.block();
-    return CaretLineColumn(block.text(), block.blockNumber(), cursor.positionInBlock());
+    return caretLineColumn(block.text(), block.blockNumber(), cursor.positionInBlock());
 }
 
-QString LineColumnText(const LineColumn& where) {
+QString lineColumnText(const LineColumn& where) {
     return QStringLiteral("%1 行 : %2 桁").arg(where.line).arg(where.column);
 }

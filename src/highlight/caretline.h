@@ -15,11 +15,11 @@ class QTextDocument;
 // number past the last line goes to the last line (the user wants the end).
 // Anything else is refused with nothing, and so are 0 and negative numbers:
 // there is no line 0, and quietly taking line 1 would hide the slip of a key.
-std::optional<int> ParseLineNumber(const QString& typed, int lineCount);
+std::optional<int> parseLineNumber(const QString& typed, int lineCount);
 
 // The caret position of the start of a line (1 = first); a line past the
 // end gives the start of the last line.
-int LineStartPosition(const QTextDocument& document, int line);
+int lineStartPosition(const QTextDocument& document, int line);
 
 struct LineColumn {
     int line = 1;
@@ -29,8 +29,8 @@ struct LineColumn {
 
 // The caret's line and column: the column counts characters before the caret
 // in its line, a surrogate pair (an emoji, a rare kanji) as one.
-LineColumn CaretLineColumn(const QString& lineText, int lineIndex, int positionInLine);
-LineColumn CaretLineColumn(const QTextCursor& cursor);
+LineColumn caretLineColumn(const QString& lineText, int lineIndex, int positionInLine);
+LineColumn caretLineColumn(const QTextCursor& cursor);
 
 // "12 行 : 5 桁" for the status bar.
-QString LineColumnText(const LineColumn& where);
+QString lineColumnText(const LineColumn& where);

@@ -33,20 +33,20 @@ constexpr std::array<QRgb, HtmlTokenCount> DarkPalette = {
 
 } // namespace
 
-double RelativeLuminance(const QColor& color) {
+double relativeLuminance(const QColor& color) {
     const QColor rgb = color.toRgb();
     return 0.2126 * linearChannel(rgb.red()) + 0.7152 * linearChannel(rgb.green()) +
            0.0722 * linearChannel(rgb.blue());
 }
 
-double ContrastRatio(const QColor& a, const QColor& b) {
-    const double la = RelativeLuminance(a);
-    const double lb = RelativeLuminance(b);
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-bool IsLightBackground(const QColor& background) {
-    return ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background);
+bool isLightBackground(const QColor& background) {
+    return contrastRatio(Qt::black, background) >= contrastRatio(Qt::white, background);
 }
 
 namespace {
@@ -57,14 +57,14 @@ QColor withContrastAgainst(const QColor& color, std::initializer_list<QColor> ba
                            double minimum) {
     auto enough = [&](const QColor& c) {
         return std::all_of(backgrounds.begin(), backgrounds.end(),
-                           [&](const QColor& bg) { return ContrastRatio(c, bg) >= minimum; });
+                           [&](const QColor& bg) { return contrastRatio(c, bg) >= minimum; });
     };
     if (enough(color))
         return color;
-    // Black or white reaches 4.5:1 on the side IsLightBackground picks, so the
+    // Black or white reaches 4.5:1 on the side isLightBackground picks, so the
     // search ends within [0, 1]. Halving the step finds the lightness nearest
     // the original that is still enough.
-    const bool darken = IsLightBackground(*backgrounds.begin());
+    const bool darken = isLightBackground(*backgrounds.begin());
     const QColor hsl = color.toHsl();
     const float hue = hsl.hslHueF();
     const float saturation = hsl.hslSaturationF();
@@ -86,14 +86,14 @@ QColor withContrastAgainst(const QColor& color, std::initializer_list<QColor> ba
 
 } // namespace
 
-QColor WithContrast(const QColor& color, const QColor& background, double minimum) {
+QColor withContrast(const QColor& color, const QColor& background, double minimum) {
     return withContrastAgainst(color, {background}, minimum);
 }
 
-HighlightColors HighlightColorsFor(const QColor& background) {
-    const auto& palette = IsLightBackground(background) ? LightPalette : DarkPalette;
+HighlightColors highlightColorsFor(const QColor& background) {
+    const auto& palette = isLightBackground(background) ? LightPalette : DarkPalette;
     // The tags under the caret are marked with a tint: their colours hold there too.
-    const QColor mark = MarkBackgroundFor(background);
+    const QColor mark = markBackgroundFor(background);
     HighlightColors colors;
     for (int kind = 0; kind < HtmlTokenCount; ++kind)
         colors[kind] = withContrastAgainst(QColor(palette[kind]), {background, mark},
@@ -101,9 +101,9 @@ HighlightColors HighlightColorsFor(const QColor& background) {
     return colors;
 }
 
-QColor MarkBackgroundFor(const QColor& background) {
+QColor markBackgroundFor(const QColor& background) {
     // A faint yellow on light paper, a faint blue on dark: 80 % background.
-    const QColor accent = IsLightBackground(background) ? QColor(0xffd84d) : QColor(0x3d6fd6);
+    const QColor accent = isLightBackground(background) ? QColor(0xffd84d) : QColor(0x3d6fd6);
     const QColor bg = background.toRgb();
     auto mix = [](int b, int a) { return (b * 4 + a) / 5; };
     return QColor(mix(bg.red(), accent.red()), mix(bg.green(), accent.green()),

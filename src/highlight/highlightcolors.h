@@ -10,16 +10,16 @@
 // luminance of sRGB colours, and the ratio (lighter + 0.05) / (darker + 0.05),
 // from 1 (the same) to 21 (black on white). Colours are taken at the 8 bits
 // per channel that the screen shows.
-double RelativeLuminance(const QColor& color);
-double ContrastRatio(const QColor& a, const QColor& b);
+double relativeLuminance(const QColor& color);
+double contrastRatio(const QColor& a, const QColor& b);
 
 // True when dark text reads better than light text on the background.
-bool IsLightBackground(const QColor& background);
+bool isLightBackground(const QColor& background);
 
 // The colour with its hue kept, darkened on a light background or lightened
 // on a dark one just until it stands at the given contrast against the
 // background. A colour that already does is returned as it is.
-QColor WithContrast(const QColor& color, const QColor& background, double minimum);
+QColor withContrast(const QColor& color, const QColor& background, double minimum);
 
 // The least contrast every highlighted kind keeps against the background.
 inline constexpr double MinimumHighlightContrast = 3.0;
@@ -30,9 +30,9 @@ using HighlightColors = std::array<QColor, HtmlTokenCount>;
 // Colours for the background the user chose: a palette for light backgrounds
 // or one for dark backgrounds, each colour then brought to at least
 // MinimumHighlightContrast against the background and against
-// MarkBackgroundFor(background), where the tags under the caret are marked.
-HighlightColors HighlightColorsFor(const QColor& background);
+// markBackgroundFor(background), where the tags under the caret are marked.
+HighlightColors highlightColorsFor(const QColor& background);
 
 // A tint of the background that marks a range (the tag under the caret and
 // its partner) while text of every highlighted kind stays readable on it.
-QColor MarkBackgroundFor(const QColor& background);
+QColor markBackgroundFor(const QColor& background);

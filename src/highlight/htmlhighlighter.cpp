@@ -5,6 +5,8 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Lines longer than this are coloured with a whole tag as one run: every run
@@ -158,7 +160,7 @@ void HtmlHighlighter::setEnabled(bool enabled) {
 }
 
 void HtmlHighlighter::deriveFormats() {
-    const HighlightColors colors = HighlightColorsFor(m_background);
+    const HighlightColors colors = highlightColorsFor(m_background);
     for (int kind = 0; kind < HtmlTokenCount; ++kind) {
         m_formats[kind] = QTextCharFormat();
         m_formats[kind].setForeground(colors[kind]);
@@ -218,11 +220,14 @@ void HtmlHighlighter::colourLater(int from, int lastChanged) {
         QTimer::singleShot(0, this, &HtmlHighlighter::colourRest);
         return;
     }
-    // Another large edit in the same turn: one pass covers both.
+    // Another large edit in the same turn: one pass covers both. The lines
+    // left over from the first start where it stopped, which may lie beyond
+    // both edits (the second one pasted above them): the pass must reach
+    // them, or they keep the colours and state of before the first edit.
+    const int end = std::max({lastChanged, m_laterEnd.position(), m_later.position()});
     if (from < m_later.position())
         m_later.setPosition(from);
-    if (lastChanged > m_laterEnd.position())
-        m_laterEnd.setPosition(std::min(lastChanged, m_document->characterCount() - 1));
+    m_laterEnd.setPosition(std::min(end, m_document->characterCount() - 1));
 }
 
 void HtmlHighlighter::colourRest() {

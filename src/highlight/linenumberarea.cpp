@@ -144,7 +144,7 @@ void LineNumberArea::paintEvent(QPaintEvent* event) {
     const QColor text = palette.color(QPalette::Text);
     const QColor background = mixed(base, text, 0.06);
     const QColor quiet =
-        WithContrast(mixed(text, base, 0.45), background, MinimumHighlightContrast);
+        withContrast(mixed(text, base, 0.45), background, MinimumHighlightContrast);
 
     QPainter painter(this);
     painter.fillRect(event->rect(), background);

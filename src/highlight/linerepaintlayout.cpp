@@ -57,7 +57,7 @@ void LineRepaintLayout::documentChanged(int from, int charsRemoved, int charsAdd
     QPlainTextDocumentLayout::documentChanged(from, 0, charsAdded);
 }
 
-void InstallLineRepaintLayout(QPlainTextEdit* editor) {
+void installLineRepaintLayout(QPlainTextEdit* editor) {
     if (qobject_cast<LineRepaintLayout*>(editor->document()->documentLayout()))
         return;
     auto* document = new QTextDocument(editor);

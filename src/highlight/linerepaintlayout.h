@@ -6,8 +6,8 @@ class QPlainTextEdit;
 
 // The layout of a text box's document that repaints only the edited line
 // when an edit stays within one line, also when the line's colours changed
-// with it (HtmlHighlighter). Two things in Qt 6.4's QPlainTextDocumentLayout
-// make it repaint the whole view instead:
+// with it (HtmlHighlighter). A work-around for Qt 6.4 (Debian 12's Qt), whose
+// QPlainTextDocumentLayout repaints the whole view instead, for two reasons:
 // - It takes the end of a change as start + removed + added. New colours
 //   report the whole line as removed and added, which reaches into the next
 //   line. Here the end is start + added, as later Qt versions count it; text
@@ -35,4 +35,4 @@ private:
 // this right after making the text box, before its text is set or anything
 // connects to its document (the layout must hear of every edit first) or to
 // its textChanged (emitted once here).
-void InstallLineRepaintLayout(QPlainTextEdit* editor);
+void installLineRepaintLayout(QPlainTextEdit* editor);

@@ -15,7 +15,7 @@ struct TagCollector {
 
 } // namespace
 
-bool IsVoidElement(QStringView name) {
+bool isVoidElement(QStringView name) {
     static constexpr std::array<QStringView, 18> voids = {
         u"br",    u"img",  u"hr",       u"meta",  u"input",   u"link",
         u"area",  u"base", u"col",      u"embed", u"param",   u"source",
@@ -54,7 +54,7 @@ std::optional<TagMatch> HtmlTagIndex::match(int caret) const {
 std::optional<TextRange> HtmlTagIndex::partnerOf(std::size_t index) const {
     const HtmlTag& tag = m_tags[index];
     const QStringView name = nameOf(tag);
-    if (tag.selfClosing || IsVoidElement(name))
+    if (tag.selfClosing || isVoidElement(name))
         return std::nullopt;
     auto sameName = [&](const HtmlTag& other) {
         return other.nameLength == tag.nameLength &&
@@ -86,7 +86,7 @@ std::optional<TextRange> HtmlTagIndex::partnerOf(std::size_t index) const {
     return std::nullopt;
 }
 
-std::optional<TagMatch> FindMatchingTag(const QString& text, int caret) {
+std::optional<TagMatch> findMatchingTag(const QString& text, int caret) {
     return HtmlTagIndex(text).match(caret);
 }
 
@@ -100,8 +100,8 @@ std::optional<int> partnerStart(const std::optional<TagMatch>& match) {
 
 } // namespace
 
-std::optional<int> MatchingTagPosition(const QString& text, int caret) {
-    return partnerStart(FindMatchingTag(text, caret));
+std::optional<int> matchingTagPosition(const QString& text, int caret) {
+    return partnerStart(findMatchingTag(text, caret));
 }
 
 DocumentTagMatcher::DocumentTagMatcher(QTextDocument* document, QObject* parent)

@@ -29,7 +29,7 @@ struct TagMatch {
 // True for the elements that never have an end tag: BR, IMG, HR, META, INPUT,
 // LINK, AREA, BASE, COL, EMBED, PARAM, SOURCE, TRACK, WBR, and BASEFONT,
 // FRAME, ISINDEX and KEYGEN of older HTML. Any case.
-bool IsVoidElement(QStringView name);
+bool isVoidElement(QStringView name);
 
 // Every start and end tag of a text, scanned once; comments, declarations and
 // the contents of SCRIPT and STYLE hold none. Asking for the tag at a caret
@@ -59,11 +59,11 @@ private:
 };
 
 // One-off questions over a text (positions as in QTextCursor::position()).
-std::optional<TagMatch> FindMatchingTag(const QString& text, int caret);
+std::optional<TagMatch> findMatchingTag(const QString& text, int caret);
 
 // Where the caret goes for "対応するタグへ移動(&J)": the partner's "<". Nothing
 // (the caret stays) outside a tag, in a void, self-closed or unclosed tag.
-std::optional<int> MatchingTagPosition(const QString& text, int caret);
+std::optional<int> matchingTagPosition(const QString& text, int caret);
 
 // The tag index of a document, scanned again only after the text changed, so
 // that moving the caret through an unchanged page costs no scanning.
@@ -73,7 +73,7 @@ public:
     DocumentTagMatcher(QTextDocument* document, QObject* parent);
 
     std::optional<TagMatch> match(int caret);
-    // As MatchingTagPosition() over the document's text.
+    // As matchingTagPosition() over the document's text.
     std::optional<int> matchingTagPosition(int caret);
     // False when the next question scans the page first (after an edit).
     bool isCurrent() const { return m_index.has_value(); }

@@ -1,14 +1,15 @@
 #include "highlight/tagmatchmarker.h"
 
+#include "highlight/afterrepaint.h"
 #include "highlight/highlightcolors.h"
 
 #include <QPlainTextEdit>
-#include <QTimer>
 
 TagMatchMarker::TagMatchMarker(QPlainTextEdit* editor)
     : QObject(editor)
     , m_editor(editor)
-    , m_matcher(new DocumentTagMatcher(editor->document(), this)) {
+    , m_matcher(new DocumentTagMatcher(editor->document(), this))
+    , m_refresh(new AfterRepaint([this] { apply(); }, this)) {
     setFollowing(true);
 }
 
@@ -26,7 +27,7 @@ QList<QTextEdit::ExtraSelection> TagMatchMarker::selections() {
     if (!match || !match->partner)
         return {};
     QTextCharFormat format;
-    format.setBackground(MarkBackgroundFor(m_editor->palette().color(QPalette::Base)));
+    format.setBackground(markBackgroundFor(m_editor->palette().color(QPalette::Base)));
     QList<QTextEdit::ExtraSelection> marks;
     for (const TextRange& range : {match->tag, *match->partner}) {
         QTextCursor cursor(m_editor->document());
@@ -38,17 +39,14 @@ QList<QTextEdit::ExtraSelection> TagMatchMarker::selections() {
 }
 
 void TagMatchMarker::refresh() {
-    if (!m_editor || m_refreshPending)
+    if (!m_editor || m_refresh->isPending())
         return;
     if (m_matcher->isCurrent()) {
         apply();
         return;
     }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        apply();
-    });
+    // The scan waits until the text box has shown the edit.
+    m_refresh->request();
 }
 
 void TagMatchMarker::apply() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
+class AfterRepaint;
 class QPlainTextEdit;
 
 // Marks the tag the caret stands in and its partner with a tint of the text
@@ -25,7 +26,8 @@ class QPlainTextEdit;
 // The page is scanned once after each change of the text; caret moves
 // through an unchanged page only look up the scan. After an edit the marks
 // follow at the next turn of the event loop, so that a burst of keystrokes
-// (or opening a page) costs one scan, not one per keystroke.
+// (or opening a page) costs one scan, not one per keystroke, and only after
+// the text box has shown the edit.
 class TagMatchMarker : public QObject {
     Q_OBJECT
 public:
@@ -48,7 +50,7 @@ private:
     void apply();
 
     QPointer<QPlainTextEdit> m_editor;
-    bool m_refreshPending = false;
     DocumentTagMatcher* m_matcher = nullptr;
+    AfterRepaint* m_refresh = nullptr;
     QMetaObject::Connection m_following;
 };

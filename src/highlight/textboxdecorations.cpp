@@ -14,7 +14,7 @@ TextBoxDecorations::TextBoxDecorations(QPlainTextEdit* editor, GutterHost& host,
     : QObject(editor)
     , m_editor(editor)
     , m_options(&options) {
-    InstallLineRepaintLayout(editor);
+    installLineRepaintLayout(editor);
     m_highlighter = new HtmlHighlighter(editor->document());
     m_highlighter->setBackground(editor->palette().color(QPalette::Base));
     m_tagMarker = new TagMatchMarker(editor);

@@ -3,6 +3,7 @@
 #include "common/programtexts.h"
 #include "common/twips.h"
 #include "documents/frmnotepad.h"
+#include "highlight/afterrepaint.h"
 #include "highlight/caretline.h"
 #include "toolbar/clocktext.h"
 
@@ -31,6 +32,7 @@ ProgramStatusBar::ProgramStatusBar(const Clock& clock, QWidget* parent)
     m_updateStatus = addLabel(this, "UpdateStatus", QRect(5745, 30, 1020, 255));
     m_encodingStatus = addLabel(this, "EncodingStatus", QRect(6810, 30, 2400, 255));
     m_caretStatus = addLabel(this, "CaretStatus", QRect(9255, 30, 1800, 255));
+    m_caretLater = new AfterRepaint([this] { updateCaret(); }, this);
     m_clock = new ClockTicker(clock, this);
     connect(m_clock, &ClockTicker::textChanged, m_timebarBox, &QLabel::setText);
     m_clock->start();
@@ -51,7 +53,7 @@ void ProgramStatusBar::showDocument(frmNotePad* document) {
                     &ProgramStatusBar::updateDocumentLabels),
             connect(document, &frmNotePad::fileChanged, this,
                     &ProgramStatusBar::updateDocumentLabels),
-            connect(document, &frmNotePad::caretMoved, this, &ProgramStatusBar::updateCaret),
+            connect(document, &frmNotePad::caretMoved, m_caretLater, &AfterRepaint::request),
         };
     }
     updateDocumentLabels();
@@ -70,5 +72,5 @@ void ProgramStatusBar::updateDocumentLabels() {
 void ProgramStatusBar::updateCaret() {
     const frmNotePad* document = m_document;
     m_caretStatus->setText(
-        document ? LineColumnText(CaretLineColumn(document->Text1()->textCursor())) : QString());
+        document ? lineColumnText(caretLineColumn(document->Text1()->textCursor())) : QString());
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class AfterRepaint;
 class Clock;
 class ClockTicker;
 class QLabel;
@@ -34,6 +35,9 @@ private:
     QLabel* m_encodingStatus = nullptr;
     QLabel* m_caretStatus = nullptr;
     ClockTicker* m_clock = nullptr;
+    // The caret's place follows the typed character onto the screen, not
+    // before it.
+    AfterRepaint* m_caretLater = nullptr;
     QPointer<frmNotePad> m_document;
     QList<QMetaObject::Connection> m_following;
 };

@@ -125,7 +125,7 @@ void tst_FindDialogs::findThroughTheDialog() {
     QCOMPARE(program.selection(), Selection(3, 6));
     QCOMPARE(program.test.messages.shown.size(), 1);
     const auto message = program.test.messages.shown.constFirst();
-    QCOMPARE(message.text, NotFoundMessage(QStringLiteral("ABC")));
+    QCOMPARE(message.text, notFoundMessage(QStringLiteral("ABC")));
     QCOMPARE(message.title, QStringLiteral("検索"));
     QCOMPARE(message.icon, MessageBoxes::Icon::Exclamation);
     QCOMPARE(message.buttons, MessageBoxes::Buttons::Ok);
@@ -443,7 +443,7 @@ void tst_FindDialogs::replaceAllAndItsMessages() {
     cmdReplaceAll->click();
     QCOMPARE(program.Text1->toPlainText(), u'x' + page);
     QCOMPARE(program.test.messages.shown.size(), 2);
-    QCOMPARE(program.test.messages.shown[1].text, NotFoundMessage(QStringLiteral("<I>")));
+    QCOMPARE(program.test.messages.shown[1].text, notFoundMessage(QStringLiteral("<I>")));
     QCOMPARE(program.test.messages.shown[1].title, QStringLiteral("検索"));
 
     // An expression that is not one: Qt's own words, nothing replaced.
@@ -455,7 +455,7 @@ void tst_FindDialogs::replaceAllAndItsMessages() {
     FindState expression;
     expression.FindText = QStringLiteral("<(B");
     expression.RegularExpression = true;
-    QCOMPARE(program.test.messages.shown[2].text, PatternError(expression));
+    QCOMPARE(program.test.messages.shown[2].text, patternError(expression));
     QCOMPARE(program.test.messages.shown[2].title, QStringLiteral("置換"));
     QCOMPARE(program.test.messages.shown[2].icon, MessageBoxes::Icon::Exclamation);
 

@@ -153,7 +153,7 @@ void tst_FindNext::notFoundMessage_data() {
 void tst_FindNext::notFoundMessage() {
     QFETCH(QString, findText);
     QFETCH(QString, expected);
-    QCOMPARE(NotFoundMessage(findText), expected);
+    QCOMPARE(::notFoundMessage(findText), expected);
 }
 
 void tst_FindNext::replaceAll_data() {
@@ -222,13 +222,13 @@ void tst_FindNext::replaceAll() {
     state.ReplaceText = replaceText;
     state.MatchCase = matchCase;
     state.RegularExpression = regex;
-    const ReplaceAllResult result = ReplaceAll(text, state);
+    const ReplaceAllResult result = ::replaceAll(text, state);
     QCOMPARE(result.applyTo(text), expected);
     QCOMPARE(result.count, count);
     if (count > 0) {
         // The edit covers the first to the last match and nothing beyond.
         QCOMPARE(text.left(result.from) + result.replacement + text.mid(result.to), expected);
-        QVERIFY(MatchFrom(text, result.from, false, state)->start == result.from);
+        QVERIFY(matchFrom(text, result.from, false, state)->start == result.from);
     }
 }
 
@@ -251,6 +251,12 @@ void tst_FindNext::replacementForSelection_data() {
         << "x123x" << 1 << 2 << "\\d+" << false << true << "-";
     QTest::newRow("expression with look-behind sees the text before")
         << "x12x" << 2 << 1 << "(?<=1)(\\d)" << false << true << "R2";
+    QTest::newRow("expression dropping its start with \\K, as the search selected it")
+        << "B" << 1 << 0 << "B\\K" << false << true << "R";
+    QTest::newRow("\\K, a selection the search never makes")
+        << "BB" << 0 << 1 << "B\\K" << false << true << "-";
+    QTest::newRow("\\K keeping the groups of its match")
+        << "ab12" << 2 << 2 << "(\\w)\\w\\K(\\d)\\d" << false << true << "R1a";
 }
 
 void tst_FindNext::replacementForSelection() {
@@ -267,7 +273,8 @@ void tst_FindNext::replacementForSelection() {
     state.ReplaceText = regex ? QStringLiteral("R\\2\\1") : QStringLiteral("R");
     state.MatchCase = matchCase;
     state.RegularExpression = regex;
-    const std::optional<QString> replacement = ReplacementForSelection(text, start, length, state);
+    const std::optional<QString> replacement =
+        ::replacementForSelection(text, start, length, state);
     QCOMPARE(replacement.value_or(QStringLiteral("-")), expected);
 }
 
@@ -275,13 +282,13 @@ void tst_FindNext::invalidPattern() {
     FindState state;
     state.FindText = QStringLiteral("<(TD");
     state.ReplaceText = QStringLiteral("x");
-    QVERIFY(PatternError(state).isEmpty()); // as plain text it is fine
+    QVERIFY(patternError(state).isEmpty()); // as plain text it is fine
     QCOMPARE(FindNext(QStringLiteral("a<(TD"), 0, state), (TextMatch{1, 4}));
 
     state.RegularExpression = true;
-    QCOMPARE(PatternError(state), QRegularExpression(state.FindText).errorString());
-    QVERIFY(!PatternError(state).isEmpty());
-    QCOMPARE(ReplaceAll(QStringLiteral("<(TD"), state).count, 0);
+    QCOMPARE(patternError(state), QRegularExpression(state.FindText).errorString());
+    QVERIFY(!patternError(state).isEmpty());
+    QCOMPARE(::replaceAll(QStringLiteral("<(TD"), state).count, 0);
     QVERIFY(!FindNext(QStringLiteral("<(TD"), 0, state));
 }
 

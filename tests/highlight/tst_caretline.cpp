@@ -42,7 +42,7 @@ void tst_CaretLine::parseLineNumber_data() {
 void tst_CaretLine::parseLineNumber() {
     QFETCH(QString, typed);
     QFETCH(int, line);
-    QCOMPARE(ParseLineNumber(typed, 20).value_or(0), line);
+    QCOMPARE(::parseLineNumber(typed, 20).value_or(0), line);
 }
 
 void tst_CaretLine::lineStart_data() {
@@ -60,7 +60,7 @@ void tst_CaretLine::lineStart() {
     QFETCH(int, line);
     QFETCH(int, position);
     QTextDocument document(QStringLiteral("ab\n\nこんにちは\nx"));
-    QCOMPARE(LineStartPosition(document, line), position);
+    QCOMPARE(lineStartPosition(document, line), position);
 }
 
 void tst_CaretLine::lineAndColumn_data() {
@@ -89,7 +89,7 @@ void tst_CaretLine::lineAndColumn() {
     QTextDocument document(QString(page).remove(caret, 1));
     QTextCursor cursor(&document);
     cursor.setPosition(caret);
-    QCOMPARE(LineColumnText(CaretLineColumn(cursor)), text);
+    QCOMPARE(lineColumnText(caretLineColumn(cursor)), text);
 }
 
 QTEST_MAIN(tst_CaretLine)

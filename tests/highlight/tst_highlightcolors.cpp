@@ -28,8 +28,8 @@ void tst_HighlightColors::contrastRatio() {
     QFETCH(QColor, a);
     QFETCH(QColor, b);
     QFETCH(double, ratio);
-    QVERIFY2(qAbs(ContrastRatio(a, b) - ratio) < 0.01,
-             qPrintable(QString::number(ContrastRatio(a, b))));
+    QVERIFY2(qAbs(::contrastRatio(a, b) - ratio) < 0.01,
+             qPrintable(QString::number(::contrastRatio(a, b))));
 }
 
 void tst_HighlightColors::everyKindReadable_data() {
@@ -47,14 +47,14 @@ void tst_HighlightColors::everyKindReadable_data() {
 
 void tst_HighlightColors::everyKindReadable() {
     QFETCH(QColor, background);
-    const HighlightColors colors = HighlightColorsFor(background);
-    const QColor mark = MarkBackgroundFor(background);
+    const HighlightColors colors = highlightColorsFor(background);
+    const QColor mark = markBackgroundFor(background);
     QVERIFY(mark != background);
     for (int kind = 0; kind < HtmlTokenCount; ++kind) {
         const QColor color = colors[kind];
         const QByteArray what = QByteArray::number(kind) + ' ' + color.name().toLatin1();
-        QVERIFY2(ContrastRatio(color, background) >= 3.0, what.constData());
-        QVERIFY2(ContrastRatio(color, mark) >= 3.0, what.constData());
+        QVERIFY2(::contrastRatio(color, background) >= 3.0, what.constData());
+        QVERIFY2(::contrastRatio(color, mark) >= 3.0, what.constData());
         // Kinds stay apart: no two share a colour.
         for (int other = 0; other < kind; ++other)
             QVERIFY2(colors[other] != color, what.constData());
@@ -64,12 +64,12 @@ void tst_HighlightColors::everyKindReadable() {
 void tst_HighlightColors::readableColoursStayAsTheyAre() {
     // The hand-picked colours already read well on white: nothing is changed.
     const QColor blue(0x0033b3);
-    QCOMPARE(WithContrast(blue, Qt::white, 3.0), blue);
+    QCOMPARE(withContrast(blue, Qt::white, 3.0), blue);
     // A light colour on white is darkened with its hue kept.
     const QColor pale(0x9fc5ff);
-    const QColor darker = WithContrast(pale, Qt::white, 3.0);
-    QVERIFY(ContrastRatio(darker, Qt::white) >= 3.0);
-    QVERIFY(ContrastRatio(darker, Qt::white) < 3.3); // no darker than it has to be
+    const QColor darker = withContrast(pale, Qt::white, 3.0);
+    QVERIFY(::contrastRatio(darker, Qt::white) >= 3.0);
+    QVERIFY(::contrastRatio(darker, Qt::white) < 3.3); // no darker than it has to be
     QVERIFY(qAbs(darker.hslHue() - pale.hslHue()) <= 2);
 }
 

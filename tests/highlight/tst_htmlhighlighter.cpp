@@ -1,5 +1,6 @@
 #include "highlight/htmlhighlighter.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void switchedOffLeavesNoFormats();
     void backgroundChangesColours();
     void colouringLeavesTextUnmodified();
+    void editsEndAsFreshColouring_data();
+    void editsEndAsFreshColouring();
 };
 
 namespace {
@@ -299,7 +302,7 @@ void tst_HtmlHighlighter::backgroundChangesColours() {
     p.highlighter->setBackground(Qt::black);
     const QColor onBlack = p.highlighter->format(HtmlToken::TagName).foreground().color();
     QVERIFY(onBlack != onWhite);
-    QVERIFY(ContrastRatio(onBlack, Qt::black) >= 3.0);
+    QVERIFY(contrastRatio(onBlack, Qt::black) >= 3.0);
     // The text already coloured takes the new colours.
     const auto ranges = p.document.firstBlock().layout()->formats();
     QVERIFY(!ranges.isEmpty());
@@ -329,6 +332,97 @@ void tst_HtmlHighlighter::colouringLeavesTextUnmodified() {
     QVERIFY(!document.isModified());
     QCOMPARE(document.availableUndoSteps(), 0);
     QCOMPARE(changed.count(), 0);
+}
+
+namespace {
+
+// One edit of a sequence: replace `removed` characters at `at` (clamped to
+// the text) by `text`; with `turn`, one turn of the event loop follows, in
+// which colouring left for later runs.
+struct Edit {
+    int at;
+    int removed;
+    QString text;
+    bool turn;
+};
+
+// The first line whose formats or state differ from those of the same text
+// coloured afresh, or -1.
+int firstLineUnlikeFresh(const QTextDocument& edited) {
+    QTextDocument fresh;
+    fresh.documentLayout();
+    fresh.setPlainText(edited.toPlainText());
+    const HtmlHighlighter colours(&fresh);
+    int line = 0;
+    for (QTextBlock a = edited.begin(), b = fresh.begin(); a.isValid() || b.isValid();
+         a = a.next(), b = b.next(), ++line) {
+        if (!a.isValid() || !b.isValid() || a.userState() != b.userState() ||
+            a.layout()->formats() != b.layout()->formats())
+            return line;
+    }
+    return -1;
+}
+
+QList<Edit> randomEdits(quint32 seed) {
+    static const QStringList pieces = {
+        QStringLiteral("<"),        QStringLiteral(">"),         QStringLiteral("<!--"),
+        QStringLiteral("-->"),      QStringLiteral("\""),        QStringLiteral("'"),
+        QStringLiteral("<script>"), QStringLiteral("</script>"), QStringLiteral("a <"),
+        QStringLiteral("<p x="),    QStringLiteral("&amp;"),     QStringLiteral("\n"),
+    };
+    QRandomGenerator random(seed);
+    QList<Edit> edits;
+    for (int i = 0, count = random.bounded(2, 8); i < count; ++i) {
+        Edit edit{random.bounded(400),
+                  random.bounded(4) == 0 ? random.bounded(40) : 0,
+                  {},
+                  random.bounded(3) == 0};
+        if (random.bounded(3) == 0)
+            edit.text = QStringLiteral("F\n").repeated(random.bounded(100, 300));
+        else
+            edit.text = pieces[random.bounded(int(pieces.size()))];
+        edits.append(edit);
+    }
+    return edits;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Edit>)
+
+void tst_HtmlHighlighter::editsEndAsFreshColouring_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QList<Edit>>("edits");
+
+    // Two large pastes in one turn, the second above lines the first left
+    // for later.
+    const QString paste = QStringLiteral("F\n").repeated(190);
+    QTest::newRow("second paste above the lines left for later")
+        << QStringLiteral("<")
+        << QList<Edit>{
+               {0, 0, paste, true}, {2, 0, QStringLiteral("a <"), false}, {0, 0, paste, false}};
+    for (quint32 seed = 1; seed <= 300; ++seed) {
+        QTest::addRow("random edits, seed %u", seed)
+            << QStringLiteral("<p class=\"a\">x</p>\n<!-- c -->\n<script>s</script>\n")
+            << randomEdits(seed);
+    }
+}
+
+void tst_HtmlHighlighter::editsEndAsFreshColouring() {
+    QFETCH(QString, start);
+    QFETCH(QList<Edit>, edits);
+    Page p(start);
+    for (const Edit& edit : edits) {
+        QTextCursor cursor(&p.document);
+        const int last = p.document.characterCount() - 1;
+        cursor.setPosition(std::min(edit.at, last));
+        cursor.setPosition(std::min(edit.at + edit.removed, last), QTextCursor::KeepAnchor);
+        cursor.insertText(edit.text);
+        if (edit.turn)
+            QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents(); // what was left for later
+    QCOMPARE(firstLineUnlikeFresh(p.document), -1);
 }
 
 QTEST_MAIN(tst_HtmlHighlighter)

@@ -92,7 +92,7 @@ void tst_TagMatch::partner_data() {
 void tst_TagMatch::partner() {
     QFETCH(QString, page);
     const MarkedPage marked = parse(page);
-    const std::optional<TagMatch> match = FindMatchingTag(marked.text, marked.caret);
+    const std::optional<TagMatch> match = findMatchingTag(marked.text, marked.caret);
     QCOMPARE(match.has_value(), marked.tag.has_value());
     if (!match)
         return; // no tag under the caret, as expected
@@ -117,7 +117,7 @@ void tst_TagMatch::jumpTarget() {
     QFETCH(QString, page);
     QFETCH(int, target);
     const MarkedPage marked = parse(page);
-    QCOMPARE(MatchingTagPosition(marked.text, marked.caret).value_or(-1), target);
+    QCOMPARE(matchingTagPosition(marked.text, marked.caret).value_or(-1), target);
 }
 
 QTEST_GUILESS_MAIN(tst_TagMatch)

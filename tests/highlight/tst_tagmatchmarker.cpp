@@ -43,7 +43,7 @@ void tst_TagMatchMarker::marksFollowCaretAndEdits() {
     placeCaret(text, 2);
     QCOMPARE(markedTexts(text), (QStringList{"<UL>", "</ul>"}));
     const QColor mark = text.extraSelections().first().format.background().color();
-    QCOMPARE(mark, MarkBackgroundFor(QColor(0x000080)));
+    QCOMPARE(mark, markBackgroundFor(QColor(0x000080)));
 
     placeCaret(text, int(text.toPlainText().indexOf(u"</LI>")) + 1);
     QCOMPARE(markedTexts(text), (QStringList{"</LI>", "<LI>"}));

@@ -117,7 +117,7 @@ void tst_TextBoxDecorations::followsBackground() {
     text.setPalette(palette);
     QCOMPARE(decorations->highlighter()->background(), QColor(0x000080));
     const QColor tag = decorations->highlighter()->format(HtmlToken::TagName).foreground().color();
-    QVERIFY(ContrastRatio(tag, QColor(0x000080)) >= 3.0);
+    QVERIFY(contrastRatio(tag, QColor(0x000080)) >= 3.0);
     const auto ranges = text.document()->firstBlock().layout()->formats();
     QVERIFY(!ranges.isEmpty());
     QCOMPARE(ranges.first().format.foreground().color(), tag);

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Typing, end to end: a key sent through the X server (XTest) until the
+# caret's line shows the change on screen (XGetImage polled), in Velmora's
+# first document window (colours, line numbers with the caret's line in bold,
+# tag marks, status labels) against a bare QPlainTextEdit with the same
+# Japanese faces, menus and status label (typing_bare_japanese.cpp). Both
+# programs run side by side on one Xvfb screen; the keys go to one and then
+# the other, round after round, so that a machine that grows busier or
+# quieter weighs on both alike. Each key is "a" or a backspace in turn at the
+# start of the tenth line, so the line keeps its length. The figures are
+# medians; on the 65000-byte page and on a 20-line page. Target: at most 1.15
+# times the bare program. The processor time each program spent a key
+# (including the 30 ms it is given to settle) is printed too: on a busy machine
+# it is the steadier figure. ROUNDS=<n> sets the rounds (30, ten keys to each
+# program a round); BUILD=<folder> the build folder. Needs python3-xlib and
+# xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD:-build}
+if [ -z "${TYPING_UNDER_XVFB:-}" ]; then
+    export TYPING_UNDER_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1800x800x24" "$0" "$@"
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j2 --target bench_typing_velmora bench_typing_bare_japanese >/dev/null
+
+BENCH_DIR="$build/bench" ROUNDS="${ROUNDS:-30}" /usr/bin/python3 - <<'PY'
+import os, statistics, subprocess, time
+from Xlib import X, XK, display
+from Xlib.ext import xtest
+
+folder = os.environ["BENCH_DIR"]
+rounds = int(os.environ["ROUNDS"])
+keys_a_round = 10
+screen = display.Display()
+root = screen.screen().root
+keycodes = [screen.keysym_to_keycode(XK.string_to_keysym(name)) for name in ("a", "BackSpace")]
+
+def start(program, page):
+    child = subprocess.Popen([os.path.join(folder, program), page], stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True)
+    words = child.stdout.readline().split()
+    if not words or words[0] != "ready":
+        raise SystemExit(f"{program} did not start")
+    window, x, y, width, height = map(int, words[1:])
+    return {"child": child, "window": window, "rect": (x, y, width, height), "times": [],
+            "cpu": 0.0}
+
+def cpu_ms(program):
+    """Processor time the program has used so far, in ms (a busy machine
+    stretches the wall time of a key far more than this)."""
+    with open(f"/proc/{program['child'].pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
+def pixels(rect):
+    x, y, width, height = rect
+    return root.get_image(x, y, width, height, X.ZPixmap, 0xffffffff).data
+
+def focus(program):
+    screen.set_input_focus(program["window"], X.RevertToParent, X.CurrentTime)
+    screen.sync()
+    time.sleep(0.2)
+
+def press(program, index):
+    """Milliseconds from sending the key to the changed line on screen."""
+    before = pixels(program["rect"])
+    keycode = keycodes[index % 2]
+    begun = time.perf_counter()
+    xtest.fake_input(screen, X.KeyPress, keycode)
+    xtest.fake_input(screen, X.KeyRelease, keycode)
+    screen.sync()
+    while pixels(program["rect"]) == before:
+        if time.perf_counter() - begun > 2:
+            raise SystemExit("the line did not change")
+    elapsed = (time.perf_counter() - begun) * 1000
+    time.sleep(0.03)  # whatever the key set off afterwards settles
+    return elapsed
+
+for page in ("large", "small"):
+    programs = {"bare": start("bench_typing_bare_japanese", page),
+                "velmora": start("bench_typing_velmora", page)}
+    time.sleep(1.5)  # colouring left for later, first paints
+    names = list(programs)
+    for round_ in range(rounds):
+        for name in (names if round_ % 2 == 0 else names[::-1]):
+            program = programs[name]
+            focus(program)
+            used = cpu_ms(program)
+            for key in range(keys_a_round):
+                program["times"].append(press(program, key))
+            program["cpu"] += cpu_ms(program) - used
+    m = {name: statistics.median(p["times"]) for name, p in programs.items()}
+    print(f"typing, {page} page: bare {m['bare']:.2f} ms, velmora {m['velmora']:.2f} ms; "
+          f"velmora/bare {m['velmora'] / m['bare']:.2f}")
+    c = {name: p["cpu"] / len(p["times"]) for name, p in programs.items()}
+    print(f"  processor time a key: bare {c['bare']:.2f} ms, velmora {c['velmora']:.2f} ms; "
+          f"velmora/bare {c['velmora'] / c['bare']:.2f}")
+    for program in programs.values():
+        program["child"].terminate()
+        program["child"].wait()
+PY
