@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -61,8 +62,24 @@ CommonDialogBackend::FileResult runFileDialog(QWidget* owner,
     return {true, dialog.selectedFiles().constFirst(), 0};
 }
 
+// The face the font dialog can show for a stored name. The dialog lists only
+// installed families and starts from the default font when it cannot find
+// the one it is given; a stored face that no installed font carries (the
+// default "ＭＳ Ｐゴシック") is shown through the substitute that the program
+// maps it to.
+QString shownFamily(const QString& name) {
+    const QStringList installed = QFontDatabase::families();
+    if (name.isEmpty() || installed.contains(name, Qt::CaseInsensitive))
+        return name;
+    for (const QString& substitute : QFont::substitutes(name)) {
+        if (installed.contains(substitute, Qt::CaseInsensitive))
+            return substitute;
+    }
+    return name;
+}
+
 QFont toQFont(const CommonDialogBackend::FontChoice& choice) {
-    QFont font(choice.name);
+    QFont font(shownFamily(choice.name));
     if (choice.pointSize > 0)
         font.setPointSizeF(choice.pointSize);
     font.setBold(choice.bold);
@@ -161,6 +178,11 @@ CommonDialogBackend::FontResult QtCommonDialogBackend::chooseFont(QWidget* owner
     FontResult result;
     result.accepted = true;
     result.font.name = chosen.family();
+    // The substitute still chosen stands for the stored face: OK without a
+    // change keeps the name that was stored.
+    const QString shown = shownFamily(initial.name);
+    if (shown != initial.name && result.font.name.compare(shown, Qt::CaseInsensitive) == 0)
+        result.font.name = initial.name;
     result.font.pointSize = chosen.pointSizeF();
     if (result.font.pointSize <= 0 && chosen.pixelSize() > 0)
         result.font.pointSize = chosen.pixelSize() * 72.0 / frame.logicalDpiY();

@@ -2,7 +2,6 @@
 
 #include "common/busycursor.h"
 #include "common/centeronscreen.h"
-#include "common/filename.h"
 #include "common/programtexts.h"
 #include "common/textboxedit.h"
 #include "common/twips.h"
@@ -12,6 +11,7 @@
 #include "dialogs/picturesurface.h"
 #include "dialogs/tabbeddialog.h"
 #include "objecteditor/clickablelabel.h"
+#include "objecteditor/imagelink.h"
 #include "objecteditor/objecteditortexts.h"
 #include "objecteditor/objectmarkup.h"
 #include "objecteditor/objectsample.h"
@@ -378,20 +378,22 @@ void frmStyle::browse() {
     cCommonDlg dialog(m_services);
     dialog.setForm(this);
     dialog.setDialogTitle(ChooseFileTitle);
-    dialog.setFilter(QStringLiteral("Gif Files (*.Gif)|*.Gif|Jpg Files (*.Jpg)|*.Jpg|"
+    dialog.setFilter(QStringLiteral("Image Files (*.Gif;*.Png;*.Jpg;*.Jpeg;*.Webp;*.Svg)|"
+                                    "*.Gif;*.Png;*.Jpg;*.Jpeg;*.Webp;*.Svg|"
+                                    "Gif Files (*.Gif)|*.Gif|Jpg Files (*.Jpg)|*.Jpg|"
                                     "All Files (*.*)|*.*"));
     dialog.setFilterIndex(1);
     dialog.setFlags(CommonDialogFlags::OpenFile);
-    dialog.setInitDir(QDir::currentPath());
+    // An untitled page has no folder: the dialog starts where the last
+    // browse left it, as it has made the chosen folder current.
+    dialog.setInitDir(ImageDialogFolder(m_pageFile, QDir::currentPath()));
     dialog.ShowOpen();
     if (dialog.CancelButton())
         return;
-    const QString chosen = dialog.FIleName();
-    const std::optional<QString> name = BareFileName(chosen);
-    if (!name)
+    const std::optional<QString> link = ImageLinkPath(m_pageFile, dialog.FIleName());
+    if (!link)
         return;
-    // The dialog has made the chosen folder current: the next browse starts there.
-    m_model.setText(ImagePage, F::Path, *name);
+    m_model.setText(ImagePage, F::Path, *link);
 }
 
 void frmStyle::insertMarkup() {

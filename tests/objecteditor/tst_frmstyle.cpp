@@ -131,6 +131,25 @@ private Q_SLOTS:
         QCOMPARE(edit.toPlainText(), QStringLiteral("before SEL after"));
     }
 
+    // An input method types digits full-width; the boxes read them as digits.
+    void fullWidthDigitsAreRead() {
+        TestServices ts;
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* columns = child<QLineEdit>(dialog, "ColValue");
+        typeInto(columns, QStringLiteral("１２"));
+        QCOMPARE(columns->text(), QStringLiteral("12"));
+        typeInto(child<QLineEdit>(dialog, "RowValue"), QStringLiteral("１"));
+        typeInto(child<QComboBox>(dialog, "cmbBorder0"), QStringLiteral("５"));
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        const QString markup = edit.toPlainText();
+        QCOMPARE(markup.count(QStringLiteral("<TD>")), 12);
+        QVERIFY2(markup.contains(QStringLiteral("...1行12列目...")), qPrintable(markup));
+        QVERIFY2(markup.startsWith(QStringLiteral("<TABLE BORDER=5")), qPrintable(markup));
+    }
+
     void tabStripSwitchesPagesAndOkBuildsThePageShowing() {
         TestServices ts;
         QPlainTextEdit edit;
@@ -244,6 +263,55 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
         QCOMPARE(edit.toPlainText(), QStringLiteral("<IMG SRC=\"logo.gif\" ALIGN=TOP ALT=\"\">"));
         QDir::setCurrent(startDir);
+    }
+
+    void browseLinksTheImageFromThePagesFolder_data() {
+        QTest::addColumn<QString>("page"); // under the temporary folder; empty: untitled
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("src");
+        QTest::newRow("in a subfolder") << "web/index.html" << "web/img/b.gif" << "img/b.gif";
+        QTest::newRow("beside the page") << "web/index.html" << "web/b.gif" << "b.gif";
+        QTest::newRow("one folder up") << "web/index.html" << "b.png" << "../b.png";
+        QTest::newRow("untitled page") << "" << "web/img/b.gif" << "b.gif";
+    }
+
+    void browseLinksTheImageFromThePagesFolder() {
+        QFETCH(QString, page);
+        QFETCH(QString, image);
+        QFETCH(QString, src);
+        TestServices ts;
+        QVERIFY(QDir(ts.dir.path()).mkpath(QStringLiteral("web/img")));
+        const QString startDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(ts.dir.path()));
+        const QString pageFile = page.isEmpty() ? QString() : ts.path(page);
+
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.setPageFile(pageFile);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(child<PictureBox>(dialog, "picTab"), Qt::LeftButton, Qt::NoModifier,
+                          middleOfTab(2));
+        ts.dialogs.acceptOpen(ts.path(image));
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdPrev"), Qt::LeftButton);
+        QDir::setCurrent(startDir);
+
+        QCOMPARE(ts.dialogs.openRequests.size(), 1);
+        const auto request = ts.dialogs.openRequests.at(0);
+        const QString opensIn = page.isEmpty() ? ts.dir.path() : ts.path(QStringLiteral("web"));
+        QCOMPARE(QDir(request.initialDir).canonicalPath(), QDir(opensIn).canonicalPath());
+        // Every image kind the pages use, offered first; the older filters follow.
+        QVERIFY(request.filters.size() >= 4);
+        const QString first = request.filters.at(0).patterns.toLower();
+        for (const char* kind : {"*.gif", "*.png", "*.jpg", "*.jpeg", "*.webp", "*.svg"})
+            QVERIFY2(first.split(u';').contains(QLatin1String(kind)), kind);
+        QCOMPARE(request.filters.at(1).patterns, QStringLiteral("*.Gif"));
+        QCOMPARE(request.filters.at(2).patterns, QStringLiteral("*.Jpg"));
+        QCOMPARE(request.filters.last().patterns, QStringLiteral("*.*"));
+
+        QCOMPARE(child<QLineEdit>(dialog, "TxtPath")->text(), src);
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        QCOMPARE(edit.toPlainText(), QStringLiteral("<IMG SRC=\"%1\" ALIGN=TOP ALT=\"\">").arg(src));
     }
 
     void labelsToggleTheirBoxes() {
