@@ -21,6 +21,11 @@ PictureBox* SetUpTabbedDialog(QDialog* dialog, const QSize& sizeTwips, const QRe
 // Hands the focus, key and mouse events of the tab strip's surface to the
 // shared tab strip; after a key or a click, pageMayHaveChanged shows the page
 // of the tab now selected. context ends the connections.
+//
+// From any control of the dialog, Ctrl+Tab and Ctrl+PageDown show the next
+// page, Ctrl+Shift+Tab and Ctrl+PageUp the one before, going round at either
+// end, as Qt's own tab widgets do. A focus that was on the page left behind
+// moves to the first control of the page shown.
 void RouteTabStripEvents(PictureBox* picTab, QObject* context,
                          const std::function<void()>& pageMayHaveChanged);
 
@@ -28,3 +33,7 @@ void RouteTabStripEvents(PictureBox* picTab, QObject* context,
 // ("cmdCancel", which rejects the dialog). Returns OK for the dialog to
 // connect.
 QPushButton* AddOkAndCancel(QDialog* dialog, const QRect& okTwips, const QRect& cancelTwips);
+
+// Puts OK and ｷｬﾝｾﾙ last in the Tab order, after the fields of the pages,
+// which the dialogs make after the buttons. Called once every control is made.
+void PutOkAndCancelLast(QDialog* dialog);

@@ -103,6 +103,7 @@ frmStyle::frmStyle(const AppServices& services, QPlainTextEdit* target, QWidget*
     RouteTabStripEvents(m_picTab, this, [this] { showSelectedPage(); });
 
     InitControls();
+    PutOkAndCancelLast(this);
     CenterOnScreen(this);
 }
 

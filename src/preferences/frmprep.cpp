@@ -129,6 +129,7 @@ frmPrep::frmPrep(const AppServices& services, const EditorFont& font, QWidget* p
     m_nameTxt->setText(shown.userName);
     m_eMailTxt->setText(shown.eMailAddress);
     showSample();
+    PutOkAndCancelLast(this);
     CenterOnScreen(this);
 }
 

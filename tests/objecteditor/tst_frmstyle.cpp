@@ -4,6 +4,7 @@
 #include "objecteditor/frmstyle.h"
 #include "testservices.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -32,6 +33,15 @@ void typeInto(QLineEdit* edit, const QString& text) {
 
 void typeInto(QComboBox* combo, const QString& text) {
     typeInto(combo->lineEdit(), text);
+}
+
+// The control that has the focus, by its name: a combo box's own line edit
+// counts as the combo box.
+QString focusName() {
+    QWidget* focus = QApplication::focusWidget();
+    while (focus && focus->objectName().isEmpty())
+        focus = focus->parentWidget();
+    return focus ? focus->objectName() : QString();
 }
 
 QPoint middleOfTab(int index) {
@@ -312,6 +322,70 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(dialog, "TxtPath")->text(), src);
         QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
         QCOMPARE(edit.toPlainText(), QStringLiteral("<IMG SRC=\"%1\" ALIGN=TOP ALT=\"\">").arg(src));
+    }
+
+    // Tab goes through the fields of the page showing, then OK and ｷｬﾝｾﾙ.
+    void tabOrderPutsTheButtonsLast() {
+        TestServices ts;
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        child<PictureBox>(dialog, "picTab")->setFocus();
+        // The height, width and alignment wait for their units.
+        const QStringList order{"picTab",    "ColValue",    "RowValue", "CmbHType0",
+                                "CmbWType0", "cmbBorder0",  "TxtCaption0", "cmdOK",
+                                "cmdCancel", "picTab"};
+        QStringList visited;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            visited.append(focusName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, order);
+    }
+
+    // From any control the page keys switch pages, going round at the ends;
+    // the focus goes along to the page shown.
+    void pageKeysSwitchPagesFromAnyControl() {
+        TestServices ts;
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        child<QLineEdit>(dialog, "RowValue")->setFocus();
+
+        struct Press {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+        };
+        const QList<Press> presses{
+            {Qt::Key_Tab, Qt::ControlModifier, 1},
+            {Qt::Key_PageDown, Qt::ControlModifier, 2},
+            {Qt::Key_Tab, Qt::ControlModifier, 0},
+            // Shift+Tab comes from the keyboard as Backtab.
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+            {Qt::Key_PageUp, Qt::ControlModifier, 1},
+            {Qt::Key_PageUp, Qt::ControlModifier, 0},
+        };
+        for (const Press& press : presses) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, press.key, press.modifiers);
+            QCOMPARE(SharedTabStrip().SelectedIndex(), press.page);
+            auto* sheet = child<PictureBox>(dialog, "picTabSheet" + QString::number(press.page));
+            QVERIFY(sheet->isVisible());
+            for (int other = 0; other < 3; ++other) {
+                if (other != press.page)
+                    QVERIFY(!child<PictureBox>(dialog, "picTabSheet" + QString::number(other))
+                                 ->isVisible());
+            }
+            QVERIFY2(sheet->isAncestorOf(QApplication::focusWidget()), qPrintable(focusName()));
+        }
+        // Nothing was typed into the boxes on the way.
+        QCOMPARE(child<QLineEdit>(dialog, "RowValue")->text(), QStringLiteral("3"));
     }
 
     void labelsToggleTheirBoxes() {
