@@ -125,3 +125,27 @@ void PutOkAndCancelLast(QDialog* dialog) {
     QWidget::setTabOrder(last, cmdOK);
     QWidget::setTabOrder(cmdOK, cmdCancel);
 }
+
+QSize PagesShortfall(std::span<PictureBox* const> sheets, int marginPixels) {
+    QSize lacking(0, 0);
+    for (const PictureBox* sheet : sheets) {
+        const QRect used = sheet->childrenRect();
+        if (used.isEmpty())
+            continue;
+        lacking = lacking.expandedTo(QSize(used.right() + 1 + marginPixels - sheet->width(),
+                                           used.bottom() + 1 + marginPixels - sheet->height()));
+    }
+    return lacking;
+}
+
+void GrowTabbedDialog(QDialog* dialog, PictureBox* picTab, const QSize& pixels) {
+    const QSize grown = pixels.expandedTo(QSize(0, 0));
+    if (grown.width() == 0 && grown.height() == 0)
+        return;
+    dialog->setFixedSize(dialog->size() + grown);
+    picTab->resize(picTab->size() + grown);
+    for (const char* name : {"cmdOK", "cmdCancel"}) {
+        if (auto* button = dialog->findChild<QPushButton*>(QLatin1String(name)))
+            button->move(button->pos() + QPoint(grown.width(), grown.height()));
+    }
+}

@@ -207,6 +207,13 @@ void frmPrep::setUpTabStrip() {
         sheet->setGeometry(Twips::toPixels(client));
         sheet->raise();
     }
+    // Larger fonts (a scaling screen, another face) can need more room than
+    // the design gives: the dialog grows, and the strip is laid out again.
+    if (const QSize lacking = PagesShortfall(m_picTabSheet); lacking != QSize(0, 0)) {
+        GrowTabbedDialog(this, m_picTab, lacking);
+        setUpTabStrip();
+        return;
+    }
     showSelectedPage();
 }
 

@@ -409,6 +409,32 @@ private Q_SLOTS:
         QVERIFY(!child<QComboBox>(dialog, "cmbSize0")->isEnabled());
     }
 
+    // Every control lies whole on its page, every page inside the dialog,
+    // whatever the screen's scale (tst_frmstyle_x1_5 and others run this).
+    void nothingIsClipped() {
+        TestServices ts;
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QRect dialogRect(QPoint(), dialog.size());
+        for (int i = 0; i < 3; ++i) {
+            auto* page = child<PictureBox>(dialog, "picTabSheet" + QString::number(i));
+            QVERIFY(dialogRect.contains(page->geometry()));
+            for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (control->objectName() == QLatin1String("picSample"))
+                    continue; // the rule's sample bar follows the width typed
+                QVERIFY2(QRect(QPoint(), page->size()).contains(control->geometry()),
+                         qPrintable(control->objectName()));
+            }
+        }
+        for (const char* button : {"cmdOK", "cmdCancel"}) {
+            QVERIFY(dialogRect.contains(child<QPushButton>(dialog, button)->geometry()));
+            QVERIFY(child<QPushButton>(dialog, button)->width() >=
+                    child<QPushButton>(dialog, button)->minimumSizeHint().width());
+        }
+    }
+
     // Renders every page to PNG files for a look by eye, when asked to.
     void grabPages() {
         const QString folder = qEnvironmentVariable("VELMORA_GRAB_DIR");
