@@ -1,10 +1,14 @@
 #include "dialogs/qtcommondialogbackend.h"
 
+#include "common/leadingnumber.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QIntValidator>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -71,9 +75,13 @@ QString shownFamily(const QString& name) {
     const QStringList installed = QFontDatabase::families();
     if (name.isEmpty() || installed.contains(name, Qt::CaseInsensitive))
         return name;
+    // Qt keeps substitutes in lower case; the dialog wants the installed
+    // family's own spelling.
     for (const QString& substitute : QFont::substitutes(name)) {
-        if (installed.contains(substitute, Qt::CaseInsensitive))
-            return substitute;
+        for (const QString& family : installed) {
+            if (family.compare(substitute, Qt::CaseInsensitive) == 0)
+                return family;
+        }
     }
     return name;
 }
@@ -88,6 +96,18 @@ QFont toQFont(const CommonDialogBackend::FontChoice& choice) {
     font.setUnderline(choice.underline);
     return font;
 }
+
+// A whole-number box that takes the full-width digits an input method types
+// as the digits they are.
+class WideDigitsValidator final : public QIntValidator {
+public:
+    WideDigitsValidator(int bottom, int top, QObject* parent)
+        : QIntValidator(bottom, top, parent) {}
+    State validate(QString& input, int& pos) const override {
+        input = HalfWidthDigits(input);
+        return QIntValidator::validate(input, pos);
+    }
+};
 
 // Shows the colour on the button that changes it.
 void showColorOn(QPushButton* button, const QColor& color) {
@@ -149,6 +169,11 @@ CommonDialogBackend::FontResult QtCommonDialogBackend::chooseFont(QWidget* owner
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     frame.setWindowTitle(fonts->windowTitle());
+    // The size box is the dialog's one box for whole numbers.
+    for (QLineEdit* box : fonts->findChildren<QLineEdit*>()) {
+        if (const auto* numbers = qobject_cast<const QIntValidator*>(box->validator()))
+            box->setValidator(new WideDigitsValidator(numbers->bottom(), numbers->top(), box));
+    }
     auto* layout = new QVBoxLayout(&frame);
     layout->addWidget(fonts);
 

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void fontDialog_data();
     void fontDialog();
     void fontDialogStoredFaceThroughSubstitute();
+    void fontSizeTakesFullWidthDigits();
 };
 
 void tst_QtCommonDialogBackend::nameFilters_data() {
@@ -261,6 +264,38 @@ void tst_QtCommonDialogBackend::fontDialogStoredFaceThroughSubstitute() {
     QCOMPARE(result.font.name, stored);
     QCOMPARE(result.font.pointSize, 9.0);
     QCOMPARE(result.font.bold, false);
+}
+
+// An input method types the size full-width: "１２" is 12 points.
+void tst_QtCommonDialogBackend::fontSizeTakesFullWidthDigits() {
+    CommonDialogBackend::FontChoice initial;
+    initial.name = QStringLiteral("Sans Serif");
+    initial.pointSize = 9;
+    bool checked = false;
+    whenModal([&](QWidget* modal) {
+        auto* fonts = modal->findChild<QFontDialog*>();
+        QVERIFY(fonts);
+        QLineEdit* sizeBox = nullptr;
+        for (QLineEdit* box : fonts->findChildren<QLineEdit*>()) {
+            if (box->validator() && box->text() == QLatin1String("9"))
+                sizeBox = box;
+        }
+        QVERIFY(sizeBox);
+        // The input method commits its text in one piece.
+        sizeBox->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("１２"));
+        QApplication::sendEvent(sizeBox, &commit);
+        QCOMPARE(sizeBox->text(), QStringLiteral("12"));
+        checked = true;
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    QtCommonDialogBackend backend;
+    QWidget owner;
+    const auto result = backend.chooseFont(&owner, initial, 0x101 | 0x40, 0, 0);
+    QVERIFY(checked);
+    QVERIFY(result.accepted);
+    QCOMPARE(result.font.pointSize, 12.0);
 }
 
 QTEST_MAIN(tst_QtCommonDialogBackend)

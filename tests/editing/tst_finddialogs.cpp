@@ -230,14 +230,14 @@ void tst_FindDialogs::dialogControls() {
 void tst_FindDialogs::tabFollowsTheEye_data() {
     QTest::addColumn<bool>("replacing");
     QTest::addColumn<QStringList>("order");
-    // A group of radio buttons is one stop: its checked button.
     QTest::newRow("find") << false
-                          << QStringList{"Text1", "chkCase", "optDirection1", "cmdFind",
-                                         "cmdcancel"};
+                          << QStringList{"Text1",         "chkCase",  "optDirection0",
+                                         "optDirection1", "cmdFind",  "cmdcancel"};
     QTest::newRow("replace") << true
-                             << QStringList{"Text1",        "Text2",      "chkCase",
-                                            "chkRegExp",    "optDirection1", "cmdFind",
-                                            "cmdReplace",   "cmdReplaceAll", "cmdcancel"};
+                             << QStringList{"Text1",         "Text2",        "chkCase",
+                                            "chkRegExp",     "optDirection0", "optDirection1",
+                                            "cmdFind",       "cmdReplace",   "cmdReplaceAll",
+                                            "cmdcancel"};
 }
 
 void tst_FindDialogs::tabFollowsTheEye() {

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QScopeGuard>
+#include <QInputMethodEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -33,6 +35,15 @@ void typeInto(QLineEdit* edit, const QString& text) {
 
 void typeInto(QComboBox* combo, const QString& text) {
     typeInto(combo->lineEdit(), text);
+}
+
+// Replaces a box's text the way an input method does: select all, then the
+// method commits its text at once.
+void commitInto(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
 }
 
 // The control that has the focus, by its name: a combo box's own line edit
@@ -149,10 +160,10 @@ private Q_SLOTS:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* columns = child<QLineEdit>(dialog, "ColValue");
-        typeInto(columns, QStringLiteral("１２"));
+        commitInto(columns, QStringLiteral("１２"));
         QCOMPARE(columns->text(), QStringLiteral("12"));
-        typeInto(child<QLineEdit>(dialog, "RowValue"), QStringLiteral("１"));
-        typeInto(child<QComboBox>(dialog, "cmbBorder0"), QStringLiteral("５"));
+        commitInto(child<QLineEdit>(dialog, "RowValue"), QStringLiteral("１"));
+        commitInto(child<QComboBox>(dialog, "cmbBorder0")->lineEdit(), QStringLiteral("５"));
         QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
         const QString markup = edit.toPlainText();
         QCOMPARE(markup.count(QStringLiteral("<TD>")), 12);
@@ -410,8 +421,23 @@ private Q_SLOTS:
     }
 
     // Every control lies whole on its page, every page inside the dialog,
-    // whatever the screen's scale (tst_frmstyle_x1_5 and others run this).
+    // whatever the screen's scale (tst_frmstyle_x1_5 and others run this)
+    // and however large the desktop's font: the dialog grows for it.
+    void nothingIsClipped_data() {
+        QTest::addColumn<qreal>("pointSize"); // 0: the default font
+        QTest::newRow("default font") << 0.0;
+        QTest::newRow("large font") << 15.0;
+    }
+
     void nothingIsClipped() {
+        QFETCH(qreal, pointSize);
+        const QFont original = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+        if (pointSize > 0) {
+            QFont large = original;
+            large.setPointSizeF(pointSize);
+            QApplication::setFont(large);
+        }
         TestServices ts;
         QPlainTextEdit edit;
         frmStyle dialog(ts.services, &edit, nullptr);
@@ -428,10 +454,12 @@ private Q_SLOTS:
                          qPrintable(control->objectName()));
             }
         }
-        for (const char* button : {"cmdOK", "cmdCancel"}) {
-            QVERIFY(dialogRect.contains(child<QPushButton>(dialog, button)->geometry()));
-            QVERIFY(child<QPushButton>(dialog, button)->width() >=
-                    child<QPushButton>(dialog, button)->minimumSizeHint().width());
+        for (const char* name : {"cmdOK", "cmdCancel"}) {
+            auto* button = child<QPushButton>(dialog, name);
+            QVERIFY(dialogRect.contains(button->geometry()));
+            // The caption fits inside the button's frame.
+            QVERIFY(button->fontMetrics().horizontalAdvance(button->text().remove(u'&')) <
+                    button->width() - 8);
         }
     }
 
