@@ -230,14 +230,14 @@ void tst_FindDialogs::dialogControls() {
 void tst_FindDialogs::tabFollowsTheEye_data() {
     QTest::addColumn<bool>("replacing");
     QTest::addColumn<QStringList>("order");
+    // The two directions are one group: Tab stops at it once.
     QTest::newRow("find") << false
-                          << QStringList{"Text1",         "chkCase",  "optDirection0",
-                                         "optDirection1", "cmdFind",  "cmdcancel"};
+                          << QStringList{"Text1", "chkCase", "optDirection0", "cmdFind",
+                                         "cmdcancel"};
     QTest::newRow("replace") << true
-                             << QStringList{"Text1",         "Text2",        "chkCase",
-                                            "chkRegExp",     "optDirection0", "optDirection1",
-                                            "cmdFind",       "cmdReplace",   "cmdReplaceAll",
-                                            "cmdcancel"};
+                             << QStringList{"Text1",         "Text2",      "chkCase",
+                                            "chkRegExp",     "optDirection0", "cmdFind",
+                                            "cmdReplace",    "cmdReplaceAll", "cmdcancel"};
 }
 
 void tst_FindDialogs::tabFollowsTheEye() {
