@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n
     fonts-ipafont-gothic fonts-dejavu-core
     libgl-dev
-    desktop-file-utils dpkg-dev file
+    desktop-file-utils dpkg-dev file lintian
 )
 missing=()
 for p in "${packages[@]}"; do

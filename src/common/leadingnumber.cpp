@@ -103,3 +103,16 @@ std::optional<double> WholeNumber(const QString& text) {
         return std::nullopt;
     return value;
 }
+
+QString HalfWidthDigits(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        // U+FF10..U+FF19 are ０..９; U+FF0B, U+FF0D and U+FF0E are ＋, － and ．
+        if ((u >= 0xFF10 && u <= 0xFF19) || u == 0xFF0B || u == 0xFF0D || u == 0xFF0E)
+            c = QChar(u - 0xFEE0);
+        else if (u == 0x3000) // the ideographic space
+            c = u' ';
+    }
+    return out;
+}

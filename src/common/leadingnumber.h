@@ -17,3 +17,9 @@ qint64 RoundHalfEven(double value);
 // Converts a whole text to a number, or nothing when the text is not a number
 // as a whole (empty, "abc", "2x"). Blanks around the number are allowed.
 std::optional<double> WholeNumber(const QString& text);
+
+// The text with the full-width digits, signs, point and blanks that a
+// Japanese input method types ("１２", "－３．５") written as their ASCII
+// forms, everything else as it stands, so that a number field reads them as
+// the number they spell.
+QString HalfWidthDigits(const QString& text);

@@ -13,8 +13,7 @@
 namespace {
 
 void setPixel(QImage& image, int x, int y, QRgb color) {
-    if (image.valid(x, y))
-        image.setPixel(x, y, color);
+    FillSurfacePixel(image, x, y, color);
 }
 
 // A polyline drawn the way the system's line drawing does it: each segment
@@ -224,8 +223,8 @@ void cTabStrip::DrawTabs() {
     const int lastBase = last.Top + last.Height + 1;
     const TabEntry& selected = m_tabs[S];
     const int Bs = selected.Top + selected.Height + 1;
-    const int SW = image.width();
-    const int SH = image.height();
+    const int SW = m_picture->innerSize().width();
+    const int SH = m_picture->innerSize().height();
     polyline(image, highlight, {{last.Left + last.Width, lastBase}, {SW, lastBase}});
     polyline(image, highlight, {{0, Bs}, {0, SH}});
     polyline(image, darkShadow, {{0, SH - 1}, {SW, SH - 1}});

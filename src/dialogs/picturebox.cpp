@@ -150,6 +150,9 @@ PictureSurface* PictureBox::surface() const {
 }
 
 void PictureBox::syncSurface() const {
+    // Drawn at the screen's own resolution, so that captions stay sharp on
+    // a scaling screen.
+    m_surface->setDevicePixelRatio(devicePixelRatioF());
     m_surface->setInnerSize(contentsRect().size());
     m_surface->setFont(font());
     m_surface->setPalette(palette());

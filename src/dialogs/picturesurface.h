@@ -18,6 +18,12 @@
 //
 // Coordinates in the image are pixels of the box's inner area (inside the
 // border). The box's place is kept in twips of its container.
+//
+// On a screen that scales (1.5 x, 2 x) the image holds that many device
+// pixels per pixel and carries the ratio (QImage::devicePixelRatio), so that
+// a QPainter draws text and curves sharp in the same pixel coordinates. Code
+// that sets single pixels fills the whole block of one pixel (see
+// FillSurfacePixel).
 class PictureSurface : public QObject {
     Q_OBJECT
 public:
@@ -37,8 +43,13 @@ public:
 
     // Inner size in pixels. Growing keeps the drawing and fills the new area
     // with the background colour.
-    QSize innerSize() const { return m_image.size(); }
+    QSize innerSize() const { return m_size; }
     void setInnerSize(const QSize& pixels);
+
+    // Device pixels per pixel of the screen the box is on. A change keeps the
+    // drawing, enlarged or reduced, until its owner draws again.
+    qreal devicePixelRatio() const { return m_ratio; }
+    void setDevicePixelRatio(qreal ratio);
 
     // Fills the whole image with the background colour.
     void clear();
@@ -75,7 +86,11 @@ Q_SIGNALS:
     void namedAreasChanged();
 
 private:
+    void remake(const QSize& pixels, qreal ratio);
+
     QImage m_image;
+    QSize m_size{0, 0};
+    qreal m_ratio = 1;
     QColor m_background = Qt::lightGray;
     QFont m_font;
     QPalette m_palette;
@@ -83,3 +98,8 @@ private:
     bool m_border = true;
     QList<NamedArea> m_areas;
 };
+
+// Paints pixel (x, y) of a surface's image, in the surface's pixels: one
+// device pixel at 1 x, the block of device pixels it covers on a scaling
+// screen. A pixel outside the image is left alone.
+void FillSurfacePixel(QImage& image, int x, int y, QRgb color);

@@ -1,9 +1,14 @@
 #include "dialogs/qtcommondialogbackend.h"
 
+#include "common/leadingnumber.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QIntValidator>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -61,8 +66,28 @@ CommonDialogBackend::FileResult runFileDialog(QWidget* owner,
     return {true, dialog.selectedFiles().constFirst(), 0};
 }
 
+// The face the font dialog can show for a stored name. The dialog lists only
+// installed families and starts from the default font when it cannot find
+// the one it is given; a stored face that no installed font carries (the
+// default "ＭＳ Ｐゴシック") is shown through the substitute that the program
+// maps it to.
+QString shownFamily(const QString& name) {
+    const QStringList installed = QFontDatabase::families();
+    if (name.isEmpty() || installed.contains(name, Qt::CaseInsensitive))
+        return name;
+    // Qt keeps substitutes in lower case; the dialog wants the installed
+    // family's own spelling.
+    for (const QString& substitute : QFont::substitutes(name)) {
+        for (const QString& family : installed) {
+            if (family.compare(substitute, Qt::CaseInsensitive) == 0)
+                return family;
+        }
+    }
+    return name;
+}
+
 QFont toQFont(const CommonDialogBackend::FontChoice& choice) {
-    QFont font(choice.name);
+    QFont font(shownFamily(choice.name));
     if (choice.pointSize > 0)
         font.setPointSizeF(choice.pointSize);
     font.setBold(choice.bold);
@@ -71,6 +96,18 @@ QFont toQFont(const CommonDialogBackend::FontChoice& choice) {
     font.setUnderline(choice.underline);
     return font;
 }
+
+// A whole-number box that takes the full-width digits an input method types
+// as the digits they are.
+class WideDigitsValidator final : public QIntValidator {
+public:
+    WideDigitsValidator(int bottom, int top, QObject* parent)
+        : QIntValidator(bottom, top, parent) {}
+    State validate(QString& input, int& pos) const override {
+        input = HalfWidthDigits(input);
+        return QIntValidator::validate(input, pos);
+    }
+};
 
 // Shows the colour on the button that changes it.
 void showColorOn(QPushButton* button, const QColor& color) {
@@ -132,6 +169,11 @@ CommonDialogBackend::FontResult QtCommonDialogBackend::chooseFont(QWidget* owner
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     frame.setWindowTitle(fonts->windowTitle());
+    // The size box is the dialog's one box for whole numbers.
+    for (QLineEdit* box : fonts->findChildren<QLineEdit*>()) {
+        if (const auto* numbers = qobject_cast<const QIntValidator*>(box->validator()))
+            box->setValidator(new WideDigitsValidator(numbers->bottom(), numbers->top(), box));
+    }
     auto* layout = new QVBoxLayout(&frame);
     layout->addWidget(fonts);
 
@@ -161,6 +203,11 @@ CommonDialogBackend::FontResult QtCommonDialogBackend::chooseFont(QWidget* owner
     FontResult result;
     result.accepted = true;
     result.font.name = chosen.family();
+    // The substitute still chosen stands for the stored face: OK without a
+    // change keeps the name that was stored.
+    const QString shown = shownFamily(initial.name);
+    if (shown != initial.name && result.font.name.compare(shown, Qt::CaseInsensitive) == 0)
+        result.font.name = initial.name;
     result.font.pointSize = chosen.pointSizeF();
     if (result.font.pointSize <= 0 && chosen.pixelSize() > 0)
         result.font.pointSize = chosen.pixelSize() * 72.0 / frame.logicalDpiY();

@@ -5,7 +5,45 @@
 #include "dialogs/picturebox.h"
 
 #include <QDialog>
+#include <QKeySequence>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+bool takesTabFocus(const QWidget* widget) {
+    return widget->isVisible() && widget->isEnabled() &&
+           (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// Shows the page step tabs away, going round at the ends.
+void stepPage(PictureBox* picTab, int step, const std::function<void()>& pageMayHaveChanged) {
+    cTabStrip& strip = SharedTabStrip();
+    const int count = strip.Count();
+    if (count < 2)
+        return;
+    QWidget* dialog = picTab->window();
+    const QPointer<QWidget> focus = dialog->focusWidget();
+    strip.setSelectedIndex((strip.SelectedIndex() + step + count) % count);
+    pageMayHaveChanged();
+    // A control of the page left behind is hidden now, and Qt has handed its
+    // focus to whatever came next; the first control of the page shown takes
+    // it instead. A focus on the strip or the buttons stays.
+    if (!focus || focus->isVisible())
+        return;
+    // The page surfaces come right after the strip in the Tab order, each
+    // with its fields; the hidden pages' fields take no focus.
+    for (QWidget* next = picTab->nextInFocusChain(); next && next != picTab;
+         next = next->nextInFocusChain()) {
+        if (next->window() == dialog && takesTabFocus(next) && next != picTab) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
 
 PictureBox* SetUpTabbedDialog(QDialog* dialog, const QSize& sizeTwips, const QRect& tabTwips,
                               std::span<PictureBox*> sheets) {
@@ -40,6 +78,22 @@ void RouteTabStripEvents(PictureBox* picTab, QObject* context,
                          SharedTabStrip().MouseDown(button, modifiers, position.x(), position.y());
                          pageMayHaveChanged();
                      });
+
+    QWidget* dialog = picTab->window();
+    const auto addKeys = [&](const QList<QKeySequence>& keys, int step, const char* name) {
+        auto* shortcut = new QShortcut(dialog);
+        shortcut->setObjectName(QLatin1String(name));
+        shortcut->setKeys(keys);
+        QObject::connect(shortcut, &QShortcut::activated, context,
+                         [picTab, step, pageMayHaveChanged] {
+                             stepPage(picTab, step, pageMayHaveChanged);
+                         });
+    };
+    addKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1,
+            "nextPageKeys");
+    addKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+             QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+            -1, "previousPageKeys");
 }
 
 QPushButton* AddOkAndCancel(QDialog* dialog, const QRect& okTwips, const QRect& cancelTwips) {
@@ -52,4 +106,46 @@ QPushButton* AddOkAndCancel(QDialog* dialog, const QRect& okTwips, const QRect& 
     cmdCancel->setGeometry(Twips::toPixels(cancelTwips));
     QObject::connect(cmdCancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return cmdOK;
+}
+
+void PutOkAndCancelLast(QDialog* dialog) {
+    auto* cmdOK = dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    auto* cmdCancel = dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+    if (!cmdOK || !cmdCancel)
+        return;
+    // The last control of the dialog's Tab chain, the buttons aside.
+    QWidget* last = nullptr;
+    for (QWidget* next = dialog->nextInFocusChain(); next && next != dialog;
+         next = next->nextInFocusChain()) {
+        if (next != cmdOK && next != cmdCancel && dialog->isAncestorOf(next))
+            last = next;
+    }
+    if (!last)
+        return;
+    QWidget::setTabOrder(last, cmdOK);
+    QWidget::setTabOrder(cmdOK, cmdCancel);
+}
+
+QSize PagesShortfall(std::span<PictureBox* const> sheets, int marginPixels) {
+    QSize lacking(0, 0);
+    for (const PictureBox* sheet : sheets) {
+        const QRect used = sheet->childrenRect();
+        if (used.isEmpty())
+            continue;
+        lacking = lacking.expandedTo(QSize(used.right() + 1 + marginPixels - sheet->width(),
+                                           used.bottom() + 1 + marginPixels - sheet->height()));
+    }
+    return lacking;
+}
+
+void GrowTabbedDialog(QDialog* dialog, PictureBox* picTab, const QSize& pixels) {
+    const QSize grown = pixels.expandedTo(QSize(0, 0));
+    if (grown.width() == 0 && grown.height() == 0)
+        return;
+    dialog->setFixedSize(dialog->size() + grown);
+    picTab->resize(picTab->size() + grown);
+    for (const char* name : {"cmdOK", "cmdCancel"}) {
+        if (auto* button = dialog->findChild<QPushButton*>(QLatin1String(name)))
+            button->move(button->pos() + QPoint(grown.width(), grown.height()));
+    }
 }

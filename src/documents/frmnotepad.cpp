@@ -426,6 +426,7 @@ void frmNotePad::buildMenus() {
     m_markupMenus = new MarkupMenus(m_menuBar, m_text, m_context.services, m_context.userTags);
     connect(m_markupMenus, &MarkupMenus::objectEditorRequested, this, [this] {
         frmStyle dialog(m_context.services, m_text, this);
+        dialog.setPageFile(m_file.path);
         dialog.exec();
     });
     m_programMenus = buildProgramMenus(m_menuBar, m_context.recentFiles, m_context.viewOptions,

@@ -60,7 +60,7 @@ EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices
     connect(AddMenuAction(m_menu, QStringLiteral("mnuSFindNext"), QStringLiteral("次を検索(&N)"),
                           QKeySequence(Qt::Key_F3)),
             &QAction::triggered, this, &EditMenu::findNextRequested);
-    connect(AddMenuAction(m_menu, QStringLiteral("mnuSReplace"), QStringLiteral("置換(&R)..."),
+    connect(AddMenuAction(m_menu, QStringLiteral("mnuSReplace"), QStringLiteral("置換(&H)..."),
                           QKeySequence(Qt::CTRL | Qt::Key_H)),
             &QAction::triggered, this, &EditMenu::replaceRequested);
 }

@@ -29,7 +29,7 @@ Q_SIGNALS:
     void findRequested();
     // "次を検索(&N)" (mnuSFindNext).
     void findNextRequested();
-    // "置換(&R)..." (mnuSReplace).
+    // "置換(&H)..." (mnuSReplace).
     void replaceRequested();
 
 private:

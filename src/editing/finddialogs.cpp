@@ -134,7 +134,10 @@ bool FindDialogs::patternIsUsable(const QString& title) {
     const QString error = patternError(m_state);
     if (error.isEmpty())
         return true;
-    showMessage(error, title, MessageBoxes::Icon::Exclamation);
+    // The library's own words are English: a sentence of ours says first
+    // what went wrong.
+    showMessage(QStringLiteral("正規表現が正しくないため検索できません。\r\n") + error, title,
+                MessageBoxes::Icon::Exclamation);
     return false;
 }
 

@@ -40,7 +40,7 @@ public:
     // "次を検索(&N)" (F3): searches once more with the last search text, or
     // opens the find dialog when there is none yet.
     void findNext();
-    // "置換(&R)...": opens the replace dialog as showFind opens the find one.
+    // "置換(&H)...": opens the replace dialog as showFind opens the find one.
     void showReplace();
     // The last document closed: closes an open dialog.
     void closeAll();

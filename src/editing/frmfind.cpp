@@ -122,6 +122,14 @@ void frmFind::build() {
     grid->addLayout(lower, row, 0, 1, 2);
     grid->addLayout(buttons, 0, 2, row + 1, 1);
 
+    // Tab follows the eye: the texts, the options, the direction, then the
+    // buttons from the top.
+    QList<QWidget*> order{m_text1, m_text2, m_chkCase, m_chkRegExp, m_optDirection[0],
+                          m_optDirection[1], m_cmdFind, m_cmdReplace, m_cmdReplaceAll, m_cmdcancel};
+    order.removeAll(nullptr);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     // The search buttons wait for a search text.
     for (QPushButton* button : {m_cmdFind, m_cmdReplace, m_cmdReplaceAll})
         if (button)

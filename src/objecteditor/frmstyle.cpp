@@ -2,7 +2,6 @@
 
 #include "common/busycursor.h"
 #include "common/centeronscreen.h"
-#include "common/filename.h"
 #include "common/programtexts.h"
 #include "common/textboxedit.h"
 #include "common/twips.h"
@@ -12,6 +11,7 @@
 #include "dialogs/picturesurface.h"
 #include "dialogs/tabbeddialog.h"
 #include "objecteditor/clickablelabel.h"
+#include "objecteditor/imagelink.h"
 #include "objecteditor/objecteditortexts.h"
 #include "objecteditor/objectmarkup.h"
 #include "objecteditor/objectsample.h"
@@ -103,6 +103,7 @@ frmStyle::frmStyle(const AppServices& services, QPlainTextEdit* target, QWidget*
     RouteTabStripEvents(m_picTab, this, [this] { showSelectedPage(); });
 
     InitControls();
+    PutOkAndCancelLast(this);
     CenterOnScreen(this);
 }
 
@@ -328,6 +329,13 @@ void frmStyle::setUpTabStrip() {
         sheet->setGeometry(Twips::toPixels(client));
         sheet->raise();
     }
+    // Larger fonts (a scaling screen, another face) can need more room than
+    // the design gives: the dialog grows, and the strip is laid out again.
+    if (const QSize lacking = PagesShortfall(m_picTabSheet); lacking != QSize(0, 0)) {
+        GrowTabbedDialog(this, m_picTab, lacking);
+        setUpTabStrip();
+        return;
+    }
     showSelectedPage();
     m_model.setRuleBarSpace(client.width(), Design::PicTab.width());
 }
@@ -378,20 +386,22 @@ void frmStyle::browse() {
     cCommonDlg dialog(m_services);
     dialog.setForm(this);
     dialog.setDialogTitle(ChooseFileTitle);
-    dialog.setFilter(QStringLiteral("Gif Files (*.Gif)|*.Gif|Jpg Files (*.Jpg)|*.Jpg|"
+    dialog.setFilter(QStringLiteral("Image Files (*.Gif;*.Png;*.Jpg;*.Jpeg;*.Webp;*.Svg)|"
+                                    "*.Gif;*.Png;*.Jpg;*.Jpeg;*.Webp;*.Svg|"
+                                    "Gif Files (*.Gif)|*.Gif|Jpg Files (*.Jpg)|*.Jpg|"
                                     "All Files (*.*)|*.*"));
     dialog.setFilterIndex(1);
     dialog.setFlags(CommonDialogFlags::OpenFile);
-    dialog.setInitDir(QDir::currentPath());
+    // An untitled page has no folder: the dialog starts where the last
+    // browse left it, as it has made the chosen folder current.
+    dialog.setInitDir(ImageDialogFolder(m_pageFile, QDir::currentPath()));
     dialog.ShowOpen();
     if (dialog.CancelButton())
         return;
-    const QString chosen = dialog.FIleName();
-    const std::optional<QString> name = BareFileName(chosen);
-    if (!name)
+    const std::optional<QString> link = ImageLinkPath(m_pageFile, dialog.FIleName());
+    if (!link)
         return;
-    // The dialog has made the chosen folder current: the next browse starts there.
-    m_model.setText(ImagePage, F::Path, *name);
+    m_model.setText(ImagePage, F::Path, *link);
 }
 
 void frmStyle::insertMarkup() {

@@ -37,6 +37,11 @@ class frmStyle : public QDialog {
 public:
     frmStyle(const AppServices& services, QPlainTextEdit* target, QWidget* parent);
 
+    // The page file the markup goes into, empty for an untitled page: the
+    // image dialog opens in its folder and the image's path is written
+    // relative to it.
+    void setPageFile(const QString& path) { m_pageFile = path; }
+
 private:
     void InitControls();
     void buildTablePage();
@@ -57,6 +62,7 @@ private:
 
     const AppServices m_services;
     QPointer<QPlainTextEdit> m_target;
+    QString m_pageFile;
     ObjectEditorModel m_model;
 
     PictureBox* m_picTab = nullptr;

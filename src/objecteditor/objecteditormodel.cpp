@@ -32,6 +32,10 @@ bool isHorizontalPage(int page) {
     return page == TablePage || page == RulePage;
 }
 
+bool isNumberField(ObjectField f) {
+    return f == F::Columns || f == F::Rows || f == F::Size || f == F::Width || f == F::Border;
+}
+
 bool outside(const QString& text, double low, double high) {
     const double value = LeadingNumber(text);
     return value < low || value > high;
@@ -86,7 +90,7 @@ QStringList ObjectEditorModel::list(int page, ObjectField f) const {
 }
 
 void ObjectEditorModel::setText(int page, ObjectField f, const QString& text) {
-    write(page, f, text);
+    write(page, f, isNumberField(f) ? HalfWidthDigits(text) : text);
 }
 
 void ObjectEditorModel::pick(int page, ObjectField f, const QString& entry) {

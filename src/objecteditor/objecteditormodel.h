@@ -45,6 +45,8 @@ struct RuleBar {
 // text (typed, or written by another rule) and pick() a choice from its list;
 // both run the box's rule at once, and a rule that writes another box runs
 // that box's rule in turn. Writing a box's current text again runs nothing.
+// A number box (rows, columns, height, width, border) takes the full-width
+// digits an input method types as the ASCII digits they are, before its rule.
 // Every change of a box is reported with fieldChanged(); the table grid and
 // the rule bar report their own changes.
 class ObjectEditorModel : public QObject {

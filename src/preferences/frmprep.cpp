@@ -129,6 +129,7 @@ frmPrep::frmPrep(const AppServices& services, const EditorFont& font, QWidget* p
     m_nameTxt->setText(shown.userName);
     m_eMailTxt->setText(shown.eMailAddress);
     showSample();
+    PutOkAndCancelLast(this);
     CenterOnScreen(this);
 }
 
@@ -205,6 +206,13 @@ void frmPrep::setUpTabStrip() {
         sheet->setBorder(false);
         sheet->setGeometry(Twips::toPixels(client));
         sheet->raise();
+    }
+    // Larger fonts (a scaling screen, another face) can need more room than
+    // the design gives: the dialog grows, and the strip is laid out again.
+    if (const QSize lacking = PagesShortfall(m_picTabSheet); lacking != QSize(0, 0)) {
+        GrowTabbedDialog(this, m_picTab, lacking);
+        setUpTabStrip();
+        return;
     }
     showSelectedPage();
 }

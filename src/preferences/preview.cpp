@@ -151,9 +151,11 @@ bool PreviewInBrowser(const AppServices& services, QWidget* parent, PreviewFolde
 
     const QString program = services.settings.ReadSetting(
         SettingsKeys::Product, QStringLiteral("Browser") + QString::number(browser));
-    if (program.isEmpty())
-        return services.launcher.openWithAssociatedProgram(file);
-    if (services.launcher.startProgram(program, {file}))
+    // With no browser set, the desktop's program for the file shows it; a
+    // machine that has none says so like a browser that does not start.
+    const bool started = program.isEmpty() ? services.launcher.openWithAssociatedProgram(file)
+                                           : services.launcher.startProgram(program, {file});
+    if (started)
         return true;
     showError(services, parent, CannotStartText);
     return false;

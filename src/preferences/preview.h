@@ -65,7 +65,7 @@ std::optional<QByteArray> previewFileBytes(const QString& text, const QString& d
 // then starts the program stored as "Browser1" or "Browser2" with the file as
 // its one argument (no shell is involved, so any path works and nothing in a
 // name is run). When no program is stored, the file is opened with the
-// program the desktop associates with it; that result is not reported.
+// program the desktop associates with it.
 //
 // text: the document's text with "\n" line ends; documentPath: its file,
 // empty for an untitled document; format: its encoding and line ends.
@@ -73,8 +73,8 @@ std::optional<QByteArray> previewFileBytes(const QString& text, const QString& d
 // Messages (exclamation, OK, title "ﾌﾞﾗｳｻﾞ起動ｴﾗｰ"): "一時ﾌｧｲﾙの書き込みができ
 // ません。" when the folder or the file cannot be written (no program is
 // started then), "ﾌﾞﾗｳｻﾞが起動できません。" when the stored program does not
-// start. Returns false after either message, and when the desktop had no
-// program for the file.
+// start or, with none stored, the desktop has no program for the file.
+// Returns false after either message.
 //
 // For mnuBrowse(n) and PrToolButton(n), on the active document window, with
 // the one PreviewFolder the shell keeps for the run:

@@ -3,6 +3,8 @@
 #include "dialogs/picturesurface.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -57,6 +59,62 @@ private Q_SLOTS:
 
         other->setFocus();
         QCOMPARE(lostFocus.size(), 1);
+    }
+
+    // On a screen at 2 x the strip is drawn with four device pixels to a
+    // pixel: the lines as 2 x 2 blocks, the captions at the full resolution,
+    // so they differ from the 1 x drawing enlarged. Runs as
+    // tst_picturebox_x2 (QT_SCALE_FACTOR=2).
+    void tabStripDrawnAtTheScreensResolution() {
+        if (qApp->devicePixelRatio() < 2)
+            QSKIP("needs a screen at 2 x; tst_picturebox_x2 runs this");
+        const QSize size(160, 40);
+        QWidget window;
+        auto* box = new PictureBox(&window);
+        box->setGeometry(QRect(QPoint(0, 0), size));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        cTabStrip& strip = SharedTabStrip();
+        strip.Clear();
+        strip.setPicture(box->surface());
+        strip.Add(QStringLiteral("ブラウザ"));
+        strip.Add(QStringLiteral("フォント"));
+        const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), size * 2);
+
+        // The same strip drawn at 1 x and enlarged.
+        PictureSurface flat(nullptr);
+        flat.setBackgroundColor(box->surface()->backgroundColor());
+        flat.setFont(box->surface()->font());
+        flat.setPalette(box->surface()->palette());
+        flat.setInnerSize(size);
+        flat.clear();
+        cTabStrip reference;
+        reference.setPicture(&flat);
+        reference.Add(QStringLiteral("ブラウザ"));
+        reference.Add(QStringLiteral("フォント"));
+        const QImage enlarged = flat.image().scaled(size * 2, Qt::IgnoreAspectRatio,
+                                                    Qt::FastTransformation);
+        QVERIFY(shown != enlarged);
+
+        // The frame's lines are the same pixels, each a 2 x 2 block.
+        const int bottom = shown.height() - 1;
+        for (int x = 0; x < shown.width(); ++x)
+            QCOMPARE(shown.pixel(x, bottom), enlarged.pixel(x, bottom));
+        // The captions use the device pixels: some 2 x 2 blocks there are not
+        // one colour, which an enlarged drawing never has.
+        const cTabStrip::TabEntry tab = strip.Tab(1);
+        int mixedBlocks = 0;
+        for (int y = tab.Top; y < tab.Top + tab.Height; ++y) {
+            for (int x = tab.Left + 4; x < tab.Left + tab.Width - 4; ++x) {
+                const QRgb first = shown.pixel(2 * x, 2 * y);
+                if (shown.pixel(2 * x + 1, 2 * y) != first ||
+                    shown.pixel(2 * x, 2 * y + 1) != first ||
+                    shown.pixel(2 * x + 1, 2 * y + 1) != first)
+                    ++mixedBlocks;
+            }
+        }
+        QVERIFY2(mixedBlocks > 10, qPrintable(QString::number(mixedBlocks)));
     }
 
     void tabsAreNamedForScreenReaders() {

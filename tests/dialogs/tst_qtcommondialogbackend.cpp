@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void colorDialogCustomColors();
     void fontDialog_data();
     void fontDialog();
+    void fontDialogStoredFaceThroughSubstitute();
+    void fontSizeTakesFullWidthDigits();
 };
 
 void tst_QtCommonDialogBackend::nameFilters_data() {
@@ -227,6 +231,71 @@ void tst_QtCommonDialogBackend::fontDialog() {
     QCOMPARE(result.font.bold, boldAfter);
     QCOMPARE(result.font.italic, italicAfter);
     QCOMPARE(result.font.color, 0x0000FFu);
+}
+
+// The stored default face is installed nowhere here; the program shows it
+// through a substitute. The dialog opens on that substitute and the stored
+// size, and OK without a change gives the stored face back.
+void tst_QtCommonDialogBackend::fontDialogStoredFaceThroughSubstitute() {
+    const QString stored = QStringLiteral("ＭＳ Ｐゴシック");
+    const QString substitute = QStringLiteral("DejaVu Sans");
+    QVERIFY2(QFontDatabase::families().contains(substitute), "DejaVu Sans is not installed");
+    QVERIFY(!QFontDatabase::families().contains(stored));
+    QFont::insertSubstitution(stored, substitute);
+
+    CommonDialogBackend::FontChoice initial;
+    initial.name = stored;
+    initial.pointSize = 9;
+    bool checked = false;
+    whenModal([&](QWidget* modal) {
+        auto* fonts = modal->findChild<QFontDialog*>();
+        QVERIFY(fonts);
+        QCOMPARE(fonts->currentFont().family(), substitute);
+        QCOMPARE(fonts->currentFont().pointSizeF(), 9.0);
+        checked = true;
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    QtCommonDialogBackend backend;
+    QWidget owner;
+    const auto result = backend.chooseFont(&owner, initial, 0x101 | 0x40, 0, 0);
+    QFont::removeSubstitutions(stored);
+    QVERIFY(checked);
+    QVERIFY(result.accepted);
+    QCOMPARE(result.font.name, stored);
+    QCOMPARE(result.font.pointSize, 9.0);
+    QCOMPARE(result.font.bold, false);
+}
+
+// An input method types the size full-width: "１２" is 12 points.
+void tst_QtCommonDialogBackend::fontSizeTakesFullWidthDigits() {
+    CommonDialogBackend::FontChoice initial;
+    initial.name = QStringLiteral("Sans Serif");
+    initial.pointSize = 9;
+    bool checked = false;
+    whenModal([&](QWidget* modal) {
+        auto* fonts = modal->findChild<QFontDialog*>();
+        QVERIFY(fonts);
+        QLineEdit* sizeBox = nullptr;
+        for (QLineEdit* box : fonts->findChildren<QLineEdit*>()) {
+            if (box->validator() && box->text() == QLatin1String("9"))
+                sizeBox = box;
+        }
+        QVERIFY(sizeBox);
+        // The input method commits its text in one piece.
+        sizeBox->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("１２"));
+        QApplication::sendEvent(sizeBox, &commit);
+        QCOMPARE(sizeBox->text(), QStringLiteral("12"));
+        checked = true;
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    QtCommonDialogBackend backend;
+    QWidget owner;
+    const auto result = backend.chooseFont(&owner, initial, 0x101 | 0x40, 0, 0);
+    QVERIFY(checked);
+    QVERIFY(result.accepted);
+    QCOMPARE(result.font.pointSize, 12.0);
 }
 
 QTEST_MAIN(tst_QtCommonDialogBackend)

@@ -95,7 +95,7 @@ void tst_EditMenu::menu() {
         {"mnuESep2", "", {}},
         {"mnuSFind", "検索(&F)", {QKeySequence(QStringLiteral("Ctrl+F"))}},
         {"mnuSFindNext", "次を検索(&N)", {QKeySequence(QStringLiteral("F3"))}},
-        {"mnuSReplace", "置換(&R)...", {QKeySequence(QStringLiteral("Ctrl+H"))}},
+        {"mnuSReplace", "置換(&H)...", {QKeySequence(QStringLiteral("Ctrl+H"))}},
     };
     const QList<QAction*> actions = doc.edit->menu()->actions();
     QCOMPARE(actions.size(), expected.size());

@@ -7,6 +7,7 @@
 #include "modaldriver.h"
 #include "testservices.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void findThroughTheDialog();
     void dialogControls_data();
     void dialogControls();
+    void tabFollowsTheEye_data();
+    void tabFollowsTheEye();
     void placement_data();
     void placement();
     void closeBoxKeepsTheState();
@@ -222,6 +225,43 @@ void tst_FindDialogs::dialogControls() {
     QCOMPARE(program.state.direction, FindDirection::Forward);
     program.control<QCheckBox>(dialog, "chkCase")->click();
     QVERIFY(!program.state.MatchCase);
+}
+
+void tst_FindDialogs::tabFollowsTheEye_data() {
+    QTest::addColumn<bool>("replacing");
+    QTest::addColumn<QStringList>("order");
+    // The two directions are one group: Tab stops at it once.
+    QTest::newRow("find") << false
+                          << QStringList{"Text1", "chkCase", "optDirection0", "cmdFind",
+                                         "cmdcancel"};
+    QTest::newRow("replace") << true
+                             << QStringList{"Text1",         "Text2",      "chkCase",
+                                            "chkRegExp",     "optDirection0", "cmdFind",
+                                            "cmdReplace",    "cmdReplaceAll", "cmdcancel"};
+}
+
+void tst_FindDialogs::tabFollowsTheEye() {
+    QFETCH(bool, replacing);
+    QFETCH(QStringList, order);
+    Program program;
+    program.state.FindText = QStringLiteral("old");
+    replacing ? program.dialogs->showReplace() : program.dialogs->showFind();
+    frmFind* dialog = replacing ? program.dialogs->replaceDialog() : program.dialogs->findDialog();
+    QVERIFY(dialog);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    program.control<QLineEdit>(dialog, "Text1")->setFocus();
+
+    QStringList visited;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        visited.append(focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(visited, order);
+    // And round again to the search text.
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text1"));
 }
 
 void tst_FindDialogs::placement_data() {
@@ -446,7 +486,8 @@ void tst_FindDialogs::replaceAllAndItsMessages() {
     QCOMPARE(program.test.messages.shown[1].text, notFoundMessage(QStringLiteral("<I>")));
     QCOMPARE(program.test.messages.shown[1].title, QStringLiteral("検索"));
 
-    // An expression that is not one: Qt's own words, nothing replaced.
+    // An expression that is not one: our sentence, then the library's own
+    // words; nothing replaced.
     program.control<QCheckBox>(dialog, "chkRegExp")->click();
     text1->setText(QStringLiteral("<(B"));
     cmdReplaceAll->click();
@@ -455,7 +496,9 @@ void tst_FindDialogs::replaceAllAndItsMessages() {
     FindState expression;
     expression.FindText = QStringLiteral("<(B");
     expression.RegularExpression = true;
-    QCOMPARE(program.test.messages.shown[2].text, patternError(expression));
+    QCOMPARE(program.test.messages.shown[2].text,
+             QStringLiteral("正規表現が正しくないため検索できません。\r\n") +
+                 patternError(expression));
     QCOMPARE(program.test.messages.shown[2].title, QStringLiteral("置換"));
     QCOMPARE(program.test.messages.shown[2].icon, MessageBoxes::Icon::Exclamation);
 

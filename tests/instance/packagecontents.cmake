@@ -1,6 +1,7 @@
 # Makes the Debian package from the build folder and checks that it holds
-# the program, the desktop entry and every icon in their places, and that it
-# depends on what the program needs on a fresh system.
+# the program, the desktop entry, every icon, the manual page and the
+# copyright and changelog in their places, that it depends on what the
+# program needs on a fresh system, and that lintian finds no error in it.
 #   cmake -DBUILD_DIR=<build folder> -DWORK_DIR=<scratch folder> -P packagecontents.cmake
 find_program(DPKG_DEB dpkg-deb)
 if(NOT DPKG_DEB)
@@ -24,7 +25,9 @@ endif()
 execute_process(COMMAND ${DPKG_DEB} -c "${package}" OUTPUT_VARIABLE listing
                 RESULT_VARIABLE result)
 set(expected ./usr/bin/velmora ./usr/share/applications/velmora.desktop
-             ./usr/share/icons/hicolor/scalable/apps/velmora.svg)
+             ./usr/share/icons/hicolor/scalable/apps/velmora.svg
+             ./usr/share/man/man1/velmora.1.gz ./usr/share/doc/velmora/copyright
+             ./usr/share/doc/velmora/changelog.gz)
 foreach(size 16 22 24 32 48 64 128 256)
     list(APPEND expected ./usr/share/icons/hicolor/${size}x${size}/apps/velmora.png)
 endforeach()
@@ -48,3 +51,18 @@ foreach(dependency libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins
     endif()
 endforeach()
 message("package: ${package}\nDepends: ${depends}")
+
+# Debian's own checker: no error. Its warnings and notes are printed for a
+# reader of the test's output.
+find_program(LINTIAN lintian)
+if(NOT LINTIAN)
+    message("SKIP: lintian is missing (scripts/install-deps.sh installs it)")
+    return()
+endif()
+execute_process(COMMAND ${LINTIAN} --fail-on error --tag-display-limit 0
+                        "${package}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+message("lintian:\n${output}")
+if(NOT result EQUAL 0)
+    message(SEND_ERROR "lintian finds errors in the package (exit status ${result})")
+endif()

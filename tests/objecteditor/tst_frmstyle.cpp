@@ -4,7 +4,10 @@
 #include "objecteditor/frmstyle.h"
 #include "testservices.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QScopeGuard>
+#include <QInputMethodEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -32,6 +35,24 @@ void typeInto(QLineEdit* edit, const QString& text) {
 
 void typeInto(QComboBox* combo, const QString& text) {
     typeInto(combo->lineEdit(), text);
+}
+
+// Replaces a box's text the way an input method does: select all, then the
+// method commits its text at once.
+void commitInto(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+}
+
+// The control that has the focus, by its name: a combo box's own line edit
+// counts as the combo box.
+QString focusName() {
+    QWidget* focus = QApplication::focusWidget();
+    while (focus && focus->objectName().isEmpty())
+        focus = focus->parentWidget();
+    return focus ? focus->objectName() : QString();
 }
 
 QPoint middleOfTab(int index) {
@@ -129,6 +150,25 @@ private Q_SLOTS:
         QVERIFY(!edit.textCursor().hasSelection());
         edit.undo();
         QCOMPARE(edit.toPlainText(), QStringLiteral("before SEL after"));
+    }
+
+    // An input method types digits full-width; the boxes read them as digits.
+    void fullWidthDigitsAreRead() {
+        TestServices ts;
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* columns = child<QLineEdit>(dialog, "ColValue");
+        commitInto(columns, QStringLiteral("１２"));
+        QCOMPARE(columns->text(), QStringLiteral("12"));
+        commitInto(child<QLineEdit>(dialog, "RowValue"), QStringLiteral("１"));
+        commitInto(child<QComboBox>(dialog, "cmbBorder0")->lineEdit(), QStringLiteral("５"));
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        const QString markup = edit.toPlainText();
+        QCOMPARE(markup.count(QStringLiteral("<TD>")), 12);
+        QVERIFY2(markup.contains(QStringLiteral("...1行12列目...")), qPrintable(markup));
+        QVERIFY2(markup.startsWith(QStringLiteral("<TABLE BORDER=5")), qPrintable(markup));
     }
 
     void tabStripSwitchesPagesAndOkBuildsThePageShowing() {
@@ -246,6 +286,119 @@ private Q_SLOTS:
         QDir::setCurrent(startDir);
     }
 
+    void browseLinksTheImageFromThePagesFolder_data() {
+        QTest::addColumn<QString>("page"); // under the temporary folder; empty: untitled
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("src");
+        QTest::newRow("in a subfolder") << "web/index.html" << "web/img/b.gif" << "img/b.gif";
+        QTest::newRow("beside the page") << "web/index.html" << "web/b.gif" << "b.gif";
+        QTest::newRow("one folder up") << "web/index.html" << "b.png" << "../b.png";
+        QTest::newRow("untitled page") << "" << "web/img/b.gif" << "b.gif";
+    }
+
+    void browseLinksTheImageFromThePagesFolder() {
+        QFETCH(QString, page);
+        QFETCH(QString, image);
+        QFETCH(QString, src);
+        TestServices ts;
+        QVERIFY(QDir(ts.dir.path()).mkpath(QStringLiteral("web/img")));
+        const QString startDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(ts.dir.path()));
+        const QString pageFile = page.isEmpty() ? QString() : ts.path(page);
+
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.setPageFile(pageFile);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(child<PictureBox>(dialog, "picTab"), Qt::LeftButton, Qt::NoModifier,
+                          middleOfTab(2));
+        ts.dialogs.acceptOpen(ts.path(image));
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdPrev"), Qt::LeftButton);
+        QDir::setCurrent(startDir);
+
+        QCOMPARE(ts.dialogs.openRequests.size(), 1);
+        const auto request = ts.dialogs.openRequests.at(0);
+        const QString opensIn = page.isEmpty() ? ts.dir.path() : ts.path(QStringLiteral("web"));
+        QCOMPARE(QDir(request.initialDir).canonicalPath(), QDir(opensIn).canonicalPath());
+        // Every image kind the pages use, offered first; the older filters follow.
+        QVERIFY(request.filters.size() >= 4);
+        const QString first = request.filters.at(0).patterns.toLower();
+        for (const char* kind : {"*.gif", "*.png", "*.jpg", "*.jpeg", "*.webp", "*.svg"})
+            QVERIFY2(first.split(u';').contains(QLatin1String(kind)), kind);
+        QCOMPARE(request.filters.at(1).patterns, QStringLiteral("*.Gif"));
+        QCOMPARE(request.filters.at(2).patterns, QStringLiteral("*.Jpg"));
+        QCOMPARE(request.filters.last().patterns, QStringLiteral("*.*"));
+
+        QCOMPARE(child<QLineEdit>(dialog, "TxtPath")->text(), src);
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        QCOMPARE(edit.toPlainText(), QStringLiteral("<IMG SRC=\"%1\" ALIGN=TOP ALT=\"\">").arg(src));
+    }
+
+    // Tab goes through the fields of the page showing, then OK and ｷｬﾝｾﾙ.
+    void tabOrderPutsTheButtonsLast() {
+        TestServices ts;
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        child<PictureBox>(dialog, "picTab")->setFocus();
+        // The height, width and alignment wait for their units.
+        const QStringList order{"picTab",    "ColValue",    "RowValue", "CmbHType0",
+                                "CmbWType0", "cmbBorder0",  "TxtCaption0", "cmdOK",
+                                "cmdCancel", "picTab"};
+        QStringList visited;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            visited.append(focusName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, order);
+    }
+
+    // From any control the page keys switch pages, going round at the ends;
+    // the focus goes along to the page shown.
+    void pageKeysSwitchPagesFromAnyControl() {
+        TestServices ts;
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        child<QLineEdit>(dialog, "RowValue")->setFocus();
+
+        struct Press {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+        };
+        const QList<Press> presses{
+            {Qt::Key_Tab, Qt::ControlModifier, 1},
+            {Qt::Key_PageDown, Qt::ControlModifier, 2},
+            {Qt::Key_Tab, Qt::ControlModifier, 0},
+            // Shift+Tab comes from the keyboard as Backtab.
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+            {Qt::Key_PageUp, Qt::ControlModifier, 1},
+            {Qt::Key_PageUp, Qt::ControlModifier, 0},
+        };
+        for (const Press& press : presses) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, press.key, press.modifiers);
+            QCOMPARE(SharedTabStrip().SelectedIndex(), press.page);
+            auto* sheet = child<PictureBox>(dialog, "picTabSheet" + QString::number(press.page));
+            QVERIFY(sheet->isVisible());
+            for (int other = 0; other < 3; ++other) {
+                if (other != press.page)
+                    QVERIFY(!child<PictureBox>(dialog, "picTabSheet" + QString::number(other))
+                                 ->isVisible());
+            }
+            QVERIFY2(sheet->isAncestorOf(QApplication::focusWidget()), qPrintable(focusName()));
+        }
+        // Nothing was typed into the boxes on the way.
+        QCOMPARE(child<QLineEdit>(dialog, "RowValue")->text(), QStringLiteral("3"));
+    }
+
     void labelsToggleTheirBoxes() {
         TestServices ts;
         QPlainTextEdit edit;
@@ -265,6 +418,49 @@ private Q_SLOTS:
         typeInto(child<QComboBox>(dialog, "CmbHType0"), QStringLiteral("a"));
         QCOMPARE(child<QComboBox>(dialog, "CmbHType0")->currentText(), QStringLiteral("標準"));
         QVERIFY(!child<QComboBox>(dialog, "cmbSize0")->isEnabled());
+    }
+
+    // Every control lies whole on its page, every page inside the dialog,
+    // whatever the screen's scale (tst_frmstyle_x1_5 and others run this)
+    // and however large the desktop's font: the dialog grows for it.
+    void nothingIsClipped_data() {
+        QTest::addColumn<qreal>("pointSize"); // 0: the default font
+        QTest::newRow("default font") << 0.0;
+        QTest::newRow("large font") << 15.0;
+    }
+
+    void nothingIsClipped() {
+        QFETCH(qreal, pointSize);
+        const QFont original = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+        if (pointSize > 0) {
+            QFont large = original;
+            large.setPointSizeF(pointSize);
+            QApplication::setFont(large);
+        }
+        TestServices ts;
+        QPlainTextEdit edit;
+        frmStyle dialog(ts.services, &edit, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QRect dialogRect(QPoint(), dialog.size());
+        for (int i = 0; i < 3; ++i) {
+            auto* page = child<PictureBox>(dialog, "picTabSheet" + QString::number(i));
+            QVERIFY(dialogRect.contains(page->geometry()));
+            for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (control->objectName() == QLatin1String("picSample"))
+                    continue; // the rule's sample bar follows the width typed
+                QVERIFY2(QRect(QPoint(), page->size()).contains(control->geometry()),
+                         qPrintable(control->objectName()));
+            }
+        }
+        for (const char* name : {"cmdOK", "cmdCancel"}) {
+            auto* button = child<QPushButton>(dialog, name);
+            QVERIFY(dialogRect.contains(button->geometry()));
+            // The caption fits inside the button's frame.
+            QVERIFY(button->fontMetrics().horizontalAdvance(button->text().remove(u'&')) <
+                    button->width() - 8);
+        }
     }
 
     // Renders every page to PNG files for a look by eye, when asked to.

@@ -97,6 +97,10 @@ private Q_SLOTS:
         QTest::newRow("rows empty") << F::Rows << QStringList{""} << QStringList{""};
         QTest::newRow("columns 19.9") << F::Columns << QStringList{"19.9"} << QStringList{"19.9"};
         QTest::newRow("columns 20") << F::Columns << QStringList{"20"} << QStringList{"3"};
+        // Full-width digits, as an input method types them.
+        QTest::newRow("columns １２") << F::Columns << QStringList{"１２"} << QStringList{"12"};
+        QTest::newRow("rows ２５") << F::Rows << QStringList{"２５"} << QStringList{"3"};
+        QTest::newRow("rows １．５") << F::Rows << QStringList{"１．５"} << QStringList{"1.5"};
     }
 
     void rowsAndColumns() {
@@ -161,6 +165,10 @@ private Q_SLOTS:
                                            << "50%";
         QTest::newRow("pixel width abc") << 2 << F::WidthUnit << "ﾋﾟｸｾﾙ" << F::Width << "abc"
                                          << "2";
+        QTest::newRow("percent width ５０") << 0 << F::WidthUnit << "%" << F::Width << "５０"
+                                           << "50";
+        QTest::newRow("pixel height １０００") << 2 << F::HeightUnit << "ﾋﾟｸｾﾙ" << F::Size
+                                             << "１０００" << "2";
         QTest::newRow("unit typed over") << 0 << F::WidthUnit << " % " << F::Width << "0"
                                          << "100";
     }

@@ -207,8 +207,9 @@ private Q_SLOTS:
         QTest::newRow("folder cannot be made") << "folder" << CannotWriteText << 0;
         QTest::newRow("file cannot be written") << "file" << CannotWriteText << 0;
         QTest::newRow("browser does not start") << "start" << CannotStartText << 1;
-        QTest::newRow("no program for the file: nothing shown") << "open"
-                                                                << "" << 1;
+        // No browser set and nothing on the system opens the page: said, as
+        // for a browser that does not start.
+        QTest::newRow("no program for the file") << "open" << CannotStartText << 1;
     }
     void failuresAreShownAndStopThePreview() {
         QFETCH(QString, fault);
