@@ -13,6 +13,9 @@ namespace {
 
 const QString TooLargeText = QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。");
 const QString CannotOpenText = QStringLiteral("ﾌｧｲﾙを開くことができません。: ");
+// The system's reason comes in English: the sentence before it says in
+// Japanese what failed and on which file.
+const QString CannotSaveText = QStringLiteral("ﾌｧｲﾙを保存できませんでした。: ");
 
 struct ReadResult {
     bool ok = false;
@@ -117,7 +120,7 @@ SaveOutcome PageFiles::savePage(QWidget* parent, SaveRequest request) const {
         failure = writeBytes(path, decision.bytes);
     }
     if (!failure.isEmpty()) {
-        fail(parent, path + QStringLiteral("\r\n") + failure, ProgramTitle);
+        fail(parent, CannotSaveText + path + QStringLiteral("\r\n") + failure, ProgramTitle);
         return outcome;
     }
     outcome.written = true;

@@ -277,8 +277,10 @@ void tst_PageFiles::failedSaveNamesTheFileAndKeepsTheOld() {
     DocumentFile file{path, {}, {}};
     QVERIFY(!PageFiles(t->services).writePage(nullptr, file, QStringLiteral("x")));
     QCOMPARE(t->messages.shown.size(), 1);
-    QVERIFY(t->messages.shown[0].text.startsWith(path + QStringLiteral("\r\n")));
-    QVERIFY(t->messages.shown[0].text.size() > path.size() + 2);
+    // What failed and where in Japanese, then the system's own reason.
+    const QString failed = QStringLiteral("ﾌｧｲﾙを保存できませんでした。: ") + path + QStringLiteral("\r\n");
+    QVERIFY(t->messages.shown[0].text.startsWith(failed));
+    QVERIFY(t->messages.shown[0].text.size() > failed.size());
     QCOMPARE(t->messages.shown[0].icon, MessageBoxes::Icon::Exclamation);
     QVERIFY(QFileInfo(path).isDir());
 }
