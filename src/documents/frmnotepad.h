@@ -21,6 +21,7 @@ class RecoveryKeeper;
 class RecoveryStore;
 struct RecoveryCopy;
 class TextBoxDecorations;
+class TypingAidOptions;
 
 // What every document window shares with the others, owned by the program
 // for the whole run.
@@ -31,6 +32,8 @@ struct DocumentContext {
     UserTags& userTags;
     ViewOptions& viewOptions;
     RecoveryStore& recovery;
+    // The typing aids' switches; none without them.
+    TypingAidOptions* typingAids = nullptr;
 };
 
 // A document window: one text box holding the HTML source of one page, and

@@ -66,6 +66,7 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     , m_recentFiles(services.settings)
     , m_userTags(services.settings)
     , m_viewOptions(services.settings, this)
+    , m_typingAids(services.settings, this)
     , m_fileDialogs(services) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(ProgramTitle);
@@ -303,7 +304,8 @@ QList<frmNotePad*> frmMDI::openDocuments() const {
 frmNotePad* frmMDI::showNewWindow(const QString& text, const DocumentFile& file) {
     const int slot = m_documents.FindFreeSlot();
     auto* window = new frmNotePad(DocumentContext{m_services, m_fileDialogs, m_recentFiles,
-                                                  m_userTags, m_viewOptions, m_recovery},
+                                                  m_userTags, m_viewOptions, m_recovery,
+                                                  &m_typingAids},
                                   slot);
     window->setWindowIcon(windowIcon());
     m_windows[slot] = window;
@@ -635,6 +637,7 @@ void frmMDI::showPreferences() {
     frmPrep dialog(m_services, font, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    m_typingAids.reload();
     for (frmNotePad* window : openDocuments())
         window->ApplyEditorFont();
 }

@@ -11,6 +11,7 @@
 #include "markup/usertags.h"
 #include "recovery/recoverystore.h"
 #include "toolbar/toolbarbuttons.h"
+#include "typingaids/typingaidoptions.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -75,6 +76,7 @@ public:
     RecentFiles& recentFiles() { return m_recentFiles; }
     UserTags& userTags() { return m_userTags; }
     ViewOptions& viewOptions() { return m_viewOptions; }
+    TypingAidOptions& typingAidOptions() { return m_typingAids; }
     FindState& findState() { return m_findState; }
     FindDialogs& findDialogs() { return *m_find; }
     picToolbar* toolbar() const { return m_toolbar; }
@@ -155,6 +157,7 @@ private:
     RecentFiles m_recentFiles;
     UserTags m_userTags;
     ViewOptions m_viewOptions;
+    TypingAidOptions m_typingAids;
     RecoveryStore m_recovery;
     FileDialogs m_fileDialogs;
     FindState m_findState;
