@@ -10,7 +10,7 @@ import html.entities
 
 names = html.entities.html5
 rows = []
-for name in sorted(k for k in names if k.endswith(';')):
+for name in sorted((k for k in names if k.endswith(';')), key=lambda k: k[:-1]):
     bare = name[:-1]
     points = [ord(c) for c in names[name]]
     assert 1 <= len(points) <= 2, name

@@ -172,7 +172,8 @@ bool TypingAssistant::textBoxKey(QKeyEvent* key) {
     // A key in a tag's name changes its partner's name in the same step.
     std::optional<LinkedNames> linked;
     const QTextCursor caret = m_textBox->textCursor();
-    if (m_options.linkedRename() && (erasing || IsTagNameText(key->text()))) {
+    if (m_options.linkedRename() && (erasing || IsTagNameText(key->text())) &&
+        MayBeInTagName(caret.block().text(), caret.selectionStart() - caret.block().position())) {
         linked = LinkedNamesAt(TextBoxText(m_textBox), caret.selectionStart(), caret.selectionEnd());
         if (linked && erasing && !caret.hasSelection()) {
             const bool backspace = key->key() == Qt::Key_Backspace;

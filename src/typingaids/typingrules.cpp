@@ -314,8 +314,19 @@ bool IsTagNameText(QStringView text) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), isNameChar);
 }
 
+bool MayBeInTagName(QStringView line, int column) {
+    int i = qBound(0, column, int(line.size()));
+    while (i > 0 && isNameChar(line[i - 1]))
+        --i;
+    if (i > 0 && line[i - 1] == u'/')
+        --i;
+    return i > 0 && line[i - 1] == u'<';
+}
+
 std::optional<LinkedNames> LinkedNamesAt(const QString& text, int selectionStart,
                                          int selectionEnd) {
+    if (!MayBeInTagName(text, selectionStart))
+        return std::nullopt;
     const HtmlTagIndex index(text);
     const std::optional<TagMatch> match = index.match(selectionStart);
     if (!match || !match->partner)

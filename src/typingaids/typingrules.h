@@ -82,6 +82,10 @@ struct LinkedNames {
     TextRange name;
     TextRange partnerName;
 };
+// A quick look along one line: true when the column may stand in a tag's
+// name (name characters back to a "<" or "</"), so that LinkedNamesAt,
+// which reads the whole page, is asked only then.
+bool MayBeInTagName(QStringView line, int column);
 std::optional<LinkedNames> LinkedNamesAt(const QString& text, int selectionStart,
                                          int selectionEnd);
 // True when the text may stand in a tag name: no space, "<", ">", "/", "=",

@@ -121,8 +121,8 @@ private Q_SLOTS:
                                     << QStringList{} << 0;
         QTest::newRow("after the closing quote") << "<p align=\"left\"|" << int(K::None) << ""
                                                  << QStringList{} << 0;
-        QTest::newRow("reference") << "a &am|" << int(K::CharacterReference) << "am"
-                                   << QStringList{"amp", "amalg"} << 2;
+        QTest::newRow("reference") << "a &amp|" << int(K::CharacterReference) << "amp"
+                                   << QStringList{"amp", "AMP"} << 2;
         QTest::newRow("reference, own case first") << "&Al|" << int(K::CharacterReference) << "Al"
                                                    << QStringList{"Alpha", "alefsym", "aleph",
                                                                   "alpha"}
