@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -79,6 +80,8 @@ TypingAssistant::TypingAssistant(QPlainTextEdit* textBox, TypingAidOptions& opti
     m_completer->setMaxVisibleItems(12);
     QAbstractItemView* popup = m_completer->popup();
     popup->setObjectName(QStringLiteral("completionList"));
+    if (auto* list = qobject_cast<QListView*>(popup))
+        list->setUniformItemSizes(true); // one row's height stands for all
     // After the completer's own filter, so that this one sees the keys first.
     popup->installEventFilter(this);
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
@@ -172,8 +175,16 @@ bool TypingAssistant::textBoxKey(QKeyEvent* key) {
     // A key in a tag's name changes its partner's name in the same step.
     std::optional<LinkedNames> linked;
     const QTextCursor caret = m_textBox->textCursor();
-    if (m_options.linkedRename() && (erasing || IsTagNameText(key->text())) &&
-        MayBeInTagName(caret.block().text(), caret.selectionStart() - caret.block().position())) {
+    const QString line = caret.block().text();
+    const int column = caret.selectionStart() - caret.block().position();
+    // Backspace and Delete link only when they erase a name's character.
+    const bool erasesNameCharacter =
+        caret.hasSelection() ||
+        (key->key() == Qt::Key_Backspace ? column > 0 && IsTagNameText(line.mid(column - 1, 1))
+                                          : IsTagNameText(line.mid(column, 1)));
+    if (m_options.linkedRename() &&
+        (erasing ? erasesNameCharacter : IsTagNameText(key->text())) &&
+        MayBeInTagName(line, column)) {
         linked = LinkedNamesAt(TextBoxText(m_textBox), caret.selectionStart(), caret.selectionEnd());
         if (linked && erasing && !caret.hasSelection()) {
             const bool backspace = key->key() == Qt::Key_Backspace;
@@ -283,7 +294,15 @@ void TypingAssistant::updateCompletion(bool mayOpen) {
     QAbstractItemView* popup = m_completer->popup();
     QRect place = m_textBox->cursorRect();
     place.translate(m_textBox->viewport()->pos()); // past the line numbers
-    place.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width());
+    // As wide as the widest of the first entries: measuring all two thousand
+    // references would cost more than the list is worth.
+    const QFontMetrics metrics(popup->font());
+    int width = 0;
+    for (int row = 0; row < qMin(m_model->rowCount(), 64); ++row)
+        width = qMax(width, metrics.horizontalAdvance(
+                                m_model->data(m_model->index(row, 0), Qt::DisplayRole).toString()));
+    place.setWidth(width + 2 * popup->frameWidth() + 16 +
+                   popup->verticalScrollBar()->sizeHint().width());
     m_completer->complete(place);
     popup->setCurrentIndex(m_completer->completionModel()->index(0, 0));
 }

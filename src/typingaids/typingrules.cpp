@@ -320,7 +320,16 @@ bool MayBeInTagName(QStringView line, int column) {
         --i;
     if (i > 0 && line[i - 1] == u'/')
         --i;
-    return i > 0 && line[i - 1] == u'<';
+    if (i == 0 || line[i - 1] != u'<')
+        return false;
+    // Only a finished tag has a partner: its ">" comes before any other "<".
+    for (qsizetype j = qBound(0, column, int(line.size())); j < line.size(); ++j) {
+        if (line[j] == u'>')
+            return true;
+        if (line[j] == u'<')
+            return false;
+    }
+    return false;
 }
 
 std::optional<LinkedNames> LinkedNamesAt(const QString& text, int selectionStart,

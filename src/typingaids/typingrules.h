@@ -83,8 +83,10 @@ struct LinkedNames {
     TextRange partnerName;
 };
 // A quick look along one line: true when the column may stand in a tag's
-// name (name characters back to a "<" or "</"), so that LinkedNamesAt,
-// which reads the whole page, is asked only then.
+// name (name characters back to a "<" or "</") and the tag ends on the same
+// line, so that LinkedNamesAt, which reads the whole page, is asked only
+// then. A tag whose ">" stands on a later line is not renamed with its
+// partner.
 bool MayBeInTagName(QStringView line, int column);
 std::optional<LinkedNames> LinkedNamesAt(const QString& text, int selectionStart,
                                          int selectionEnd);

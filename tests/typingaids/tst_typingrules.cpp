@@ -207,6 +207,7 @@ private Q_SLOTS:
         QTest::newRow("no partner") << "<p|>a" << 0 << "";
         QTest::newRow("in the attributes") << "<p cla|ss=a>a</p>" << 0 << "";
         QTest::newRow("before the <") << "|<p>a</p>" << 0 << "";
+        QTest::newRow("tag not finished") << "<di|\n<p>a</p></div>" << 0 << "";
     }
     void linkedNames() {
         QFETCH(QString, text);
