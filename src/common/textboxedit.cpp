@@ -27,13 +27,17 @@ QString ToTextBoxLineEnds(const QString& original) {
     return text;
 }
 
+void AppendUndoBoundary(QTextDocument* document) {
+    document->appendUndoItem(new InsertionBoundary);
+}
+
 void ReplaceSelection(QPlainTextEdit* textBox, const QString& text) {
     QTextCursor cursor = textBox->textCursor();
     if (text.isEmpty() && !cursor.hasSelection())
         return; // nothing changes, so no empty undo step either
     cursor.beginEditBlock();
     cursor.insertText(ToTextBoxLineEnds(text));
-    textBox->document()->appendUndoItem(new InsertionBoundary);
+    AppendUndoBoundary(textBox->document());
     cursor.endEditBlock();
     textBox->setTextCursor(cursor);
     textBox->ensureCursorVisible();

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QPlainTextEdit;
+class QTextDocument;
 
 // Replaces the text box's selection (or inserts at the caret) with text, as
 // one undoable edit, and leaves the caret after it with nothing selected. The
@@ -12,6 +13,10 @@ class QPlainTextEdit;
 // The text may use CR LF line ends; the text box holds "\n" only, and a save
 // writes the file's own line ends back.
 void ReplaceSelection(QPlainTextEdit* textBox, const QString& text);
+
+// Ends the undo step being recorded, so that text typed next is never taken
+// back together with it. Call it inside an edit block, after the insertion.
+void AppendUndoBoundary(QTextDocument* document);
 
 // CR LF and lone CR turned into "\n", the form the text box holds.
 QString ToTextBoxLineEnds(const QString& text);

@@ -22,6 +22,7 @@
 #include "recovery/recoverycopy.h"
 #include "recovery/recoverykeeper.h"
 #include "recovery/recoverystore.h"
+#include "typingaids/typingassistant.h"
 
 #include <QAbstractUndoItem>
 #include <QCloseEvent>
@@ -47,6 +48,8 @@ frmNotePad::frmNotePad(const DocumentContext& context, int slot, QWidget* parent
     // Before any text and before the change signals are connected: the
     // decorations give the text box its own document.
     m_decorations = new TextBoxDecorations(m_text, *m_text, m_context.viewOptions);
+    if (m_context.typingAids)
+        new TypingAssistant(m_text, *m_context.typingAids);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -25,6 +25,7 @@ class RecoveryStore;
 struct RecoveryCopy;
 struct SaveOutcome;
 class TextBoxDecorations;
+class TypingAidOptions;
 
 // What every document window shares with the others, owned by the program
 // for the whole run.
@@ -35,6 +36,8 @@ struct DocumentContext {
     UserTags& userTags;
     ViewOptions& viewOptions;
     RecoveryStore& recovery;
+    // The typing aids' switches; none without them.
+    TypingAidOptions* typingAids = nullptr;
 };
 
 // A document window: one text box holding the HTML source of one page, and

@@ -53,6 +53,13 @@ public:
 
     // True while the state lies inside a start or end tag.
     static bool isInTag(int state) { return state >= 0 && mode(state) >= TagBeforeAttribute; }
+    // True in ordinary text: outside tags, comments, declarations and the
+    // contents of SCRIPT and STYLE.
+    static bool isInText(int state) { return state < 0 || mode(state) == Text; }
+    // True inside the contents of SCRIPT or STYLE.
+    static bool isInRawText(int state) {
+        return state >= 0 && (mode(state) == ScriptText || mode(state) == StyleText);
+    }
 
 private:
     enum Mode : int {

@@ -1,9 +1,10 @@
 #include "highlight/tagmatch.h"
 
+#include "htmlschema/htmlschema.h"
+
 #include <QTextDocument>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -16,13 +17,7 @@ struct TagCollector {
 } // namespace
 
 bool isVoidElement(QStringView name) {
-    static constexpr std::array<QStringView, 18> voids = {
-        u"br",    u"img",  u"hr",       u"meta",  u"input",   u"link",
-        u"area",  u"base", u"col",      u"embed", u"param",   u"source",
-        u"track", u"wbr",  u"basefont", u"frame", u"isindex", u"keygen"};
-    return std::any_of(voids.begin(), voids.end(), [name](QStringView v) {
-        return v.size() == name.size() && v.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    return HtmlSchema::isVoidElement(name);
 }
 
 HtmlTagIndex::HtmlTagIndex(QString text)

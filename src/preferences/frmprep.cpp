@@ -7,7 +7,9 @@
 #include "dialogs/ctabstrip.h"
 #include "dialogs/picturebox.h"
 #include "dialogs/tabbeddialog.h"
+#include "typingaids/typingaidoptions.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFontInfo>
 #include <QLabel>
@@ -115,6 +117,7 @@ frmPrep::frmPrep(const AppServices& services, const EditorFont& font, QWidget* p
     buildBrowserPage();
     buildUserPage();
     buildFontPage();
+    buildTypingAidsPage();
 
     QPushButton* cmdOK = AddOkAndCancel(this, Design::CmdOK, Design::CmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmPrep::store);
@@ -191,6 +194,26 @@ void frmPrep::buildFontPage() {
     connect(back, &QPushButton::clicked, this, &frmPrep::chooseBackColor);
 }
 
+// The three switches one under the other, ten pixels apart, as stored.
+void frmPrep::buildTypingAidsPage() {
+    QWidget* sheet = m_picTabSheet[3];
+    const TypingAidOptions::Switches stored = TypingAidOptions::Read(m_services.settings);
+    const std::array<std::pair<QString, QString>, 3> checks{{
+        {QStringLiteral("終了タグを自動で挿入する"), QStringLiteral("chkAutoClose")},
+        {QStringLiteral("入力候補を表示する"), QStringLiteral("chkCompletion")},
+        {QStringLiteral("対応するタグ名を連動して変更する"), QStringLiteral("chkLinkedRename")},
+    }};
+    const std::array<bool, 3> on{stored.autoClose, stored.completion, stored.linkedRename};
+    int top = gy();
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        auto* check = new QCheckBox(checks[i].first, sheet);
+        check->setObjectName(checks[i].second);
+        check->setChecked(on[i]);
+        top += place(check, gx(), top, Design::Label).height() + gy();
+        m_typingAidChecks[i] = check;
+    }
+}
+
 void frmPrep::setUpTabStrip() {
     cTabStrip& strip = SharedTabStrip();
     strip.Clear();
@@ -198,6 +221,7 @@ void frmPrep::setUpTabStrip() {
     strip.Add(QStringLiteral("ブラウザ"));
     strip.Add(QStringLiteral("ﾕｰｻﾞ登録"));
     strip.Add(QStringLiteral("フォント"));
+    strip.Add(QStringLiteral("入力補助"));
     strip.setSelectedIndex(0);
     const QRect client(strip.ClientLeft(), strip.ClientTop(), strip.ClientWidth(),
                        strip.ClientHeight());
@@ -296,5 +320,8 @@ PreferenceTexts frmPrep::fields() const {
 
 void frmPrep::store() {
     WritePreferences(m_services.settings, PreferencesToWrite(m_opened, fields(), m_sample));
+    TypingAidOptions::Write(m_services.settings,
+                            {m_typingAidChecks[0]->isChecked(), m_typingAidChecks[1]->isChecked(),
+                             m_typingAidChecks[2]->isChecked()});
     accept();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class PictureBox;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,9 +19,11 @@ class cCommonDlg;
 // its palette's Text and Base colours.
 EditorFont EditorFontOf(const QWidget* textBox);
 
-// The preferences: a modal dialog with three tabbed pages, the two browser
-// programs, the user's name and e-mail address, and the editor font and
-// colours. OK stores each of the four texts that the user changed and, always,
+// The preferences: a modal dialog with four tabbed pages, the two browser
+// programs, the user's name and e-mail address, the editor font and
+// colours, and the typing aids ("入力補助": three switches, stored as
+// "AutoClose", "Completion" and "LinkedRename" on OK; the caller then has
+// its TypingAidOptions reload them). OK stores each of the four texts that the user changed and, always,
 // the six font values ("FontName", "FontSize", "FontBold", "FontItalic",
 // "ForeColor", "BackColor"), then closes with QDialog::Accepted. Cancel, Esc
 // and the close box store nothing. Nothing entered is kept between openings.
@@ -37,10 +40,11 @@ EditorFont EditorFontOf(const QWidget* textBox);
 // OK keeps the stored font unless the user changes it.
 //
 // Controls carry their design names; members of a control array add their
-// index: "picTabSheet0".."picTabSheet2", "cmdBrwFind1", "cmdBrwFind2",
+// index: "picTabSheet0".."picTabSheet3", "cmdBrwFind1", "cmdBrwFind2",
 // "cmdFont0", "cmdFont1". Single controls: "picTab", "Brw1Lbl", "BrwPath1",
 // "Brw2Lbl", "BrwPath2", "NameLbl", "NameTxt", "EMailLbl", "EMailTxt",
-// "Label2", "txtFont", "cmdOK", "cmdCancel".
+// "Label2", "txtFont", "chkAutoClose", "chkCompletion", "chkLinkedRename",
+// "cmdOK", "cmdCancel".
 class frmPrep : public QDialog {
     Q_OBJECT
 public:
@@ -54,6 +58,7 @@ private:
     void buildBrowserPage();
     void buildUserPage();
     void buildFontPage();
+    void buildTypingAidsPage();
     void setUpTabStrip();
     void showSelectedPage();
     void showSample();
@@ -69,11 +74,12 @@ private:
     EditorFont m_sample;
 
     PictureBox* m_picTab = nullptr;
-    std::array<PictureBox*, 3> m_picTabSheet{};
+    std::array<PictureBox*, 4> m_picTabSheet{};
     std::array<QLineEdit*, 3> m_brwPath{}; // [1] and [2]
     QLineEdit* m_nameTxt = nullptr;
     QLineEdit* m_eMailTxt = nullptr;
     QLineEdit* m_txtFont = nullptr;
+    std::array<QCheckBox*, 3> m_typingAidChecks{};
     // Made at the first font or colour press, kept while the dialog is open.
     std::unique_ptr<cCommonDlg> m_fontDialog;
 };

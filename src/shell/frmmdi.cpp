@@ -39,6 +39,7 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     , m_recentFiles(services.settings)
     , m_userTags(services.settings)
     , m_viewOptions(services.settings, this)
+    , m_typingAids(services.settings, this)
     , m_fileDialogs(services) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(ProgramTitle);
@@ -62,7 +63,8 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     setCentralWidget(central);
 
     m_documents = new DocumentManager(DocumentContext{m_services, m_fileDialogs, m_recentFiles,
-                                                      m_userTags, m_viewOptions, m_recovery},
+                                                      m_userTags, m_viewOptions, m_recovery,
+                                                      &m_typingAids},
                                       m_mdiArea, this);
     connect(m_documents, &DocumentManager::documentCreated, this,
             [this](frmNotePad* window) { connectDocument(window); });
@@ -332,8 +334,10 @@ void frmMDI::showPreferences() {
     const EditorFont font =
         active ? EditorFontOf(active->Text1()) : StoredEditorFont(m_services.settings);
     frmPrep dialog(m_services, font, this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_viewOptions.editorFontStored();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_viewOptions.editorFontStored();
+    m_typingAids.reload();
 }
 
 void frmMDI::exitAtOnce() {

@@ -9,6 +9,7 @@
 #include "markup/usertags.h"
 #include "recovery/recoverystore.h"
 #include "toolbar/toolbarbuttons.h"
+#include "typingaids/typingaidoptions.h"
 
 #include <QMainWindow>
 
@@ -69,6 +70,7 @@ public:
     RecentFiles& recentFiles() { return m_recentFiles; }
     UserTags& userTags() { return m_userTags; }
     ViewOptions& viewOptions() { return m_viewOptions; }
+    TypingAidOptions& typingAidOptions() { return m_typingAids; }
     FindState& findState() { return m_findState; }
     FindDialogs& findDialogs() { return *m_find; }
     picToolbar* toolbar() const { return m_toolbar; }
@@ -118,6 +120,7 @@ private:
     RecentFiles m_recentFiles;
     UserTags m_userTags;
     ViewOptions m_viewOptions;
+    TypingAidOptions m_typingAids;
     RecoveryStore m_recovery;
     FileDialogs m_fileDialogs;
     FindState m_findState;

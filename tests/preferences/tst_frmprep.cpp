@@ -5,6 +5,7 @@
 #include "preferences/frmprep.h"
 #include "testservices.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -120,13 +121,15 @@ private Q_SLOTS:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("環境設定"));
         for (auto it = fields.begin(); it != fields.end(); ++it)
             QCOMPARE(child<QLineEdit>(dialog, it.key())->text(), it.value());
-        QCOMPARE(SharedTabStrip().Count(), 3);
+        QCOMPARE(SharedTabStrip().Count(), 4);
         QCOMPARE(SharedTabStrip().Tab(0).Caption, QStringLiteral("ブラウザ"));
         QCOMPARE(SharedTabStrip().Tab(1).Caption, QStringLiteral("ﾕｰｻﾞ登録"));
         QCOMPARE(SharedTabStrip().Tab(2).Caption, QStringLiteral("フォント"));
+        QCOMPARE(SharedTabStrip().Tab(3).Caption, QStringLiteral("入力補助"));
         QVERIFY(child<PictureBox>(dialog, "picTabSheet0")->isVisible());
         QVERIFY(!child<PictureBox>(dialog, "picTabSheet1")->isVisible());
         QVERIFY(!child<PictureBox>(dialog, "picTabSheet2")->isVisible());
+        QVERIFY(!child<PictureBox>(dialog, "picTabSheet3")->isVisible());
         compareSample(dialog, documentFont());
 
         const QPoint offset =
@@ -165,7 +168,7 @@ private Q_SLOTS:
         // Every control lies whole on its page, every page inside the dialog.
         const QRect dialogRect(QPoint(), dialog.size());
         QCOMPARE(dialog.size(), QSize(Twips::toPixelsX(5085), Twips::toPixelsY(3945)));
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             auto* page = child<PictureBox>(dialog, "picTabSheet" + QString::number(i));
             QVERIFY(dialogRect.contains(page->geometry()));
             for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -182,12 +185,14 @@ private Q_SLOTS:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const auto visiblePage = [&] {
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 4; ++i) {
                 if (child<PictureBox>(dialog, "picTabSheet" + QString::number(i))->isVisible())
                     return i;
             }
             return -1;
         };
+        showPage(dialog, 3);
+        QCOMPARE(visiblePage(), 3);
         showPage(dialog, 2);
         QCOMPARE(visiblePage(), 2);
         auto* picTab = child<PictureBox>(dialog, "picTab");
@@ -281,6 +286,8 @@ private Q_SLOTS:
         showPage(dialog, 2);
         click(dialog, "cmdFont0");
         QCOMPARE(dialog.sampleFont().pointSize, 20.0);
+        showPage(dialog, 3);
+        QTest::mouseClick(child<QCheckBox>(dialog, "chkCompletion"), Qt::LeftButton);
 
         if (how == "escape")
             QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -292,6 +299,52 @@ private Q_SLOTS:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(settingsFile(ts), before);
+    }
+
+    // The three typing aids start on; each box shows what is stored and OK
+    // stores all three as 1 or 0.
+    void typingAidsPageShowsAndStoresTheSwitches_data() {
+        QTest::addColumn<Texts>("before");
+        QTest::addColumn<QStringList>("clicked");
+        QTest::addColumn<Texts>("after");
+        QTest::newRow("nothing stored, nothing changed")
+            << Texts{} << QStringList{}
+            << Texts{{"AutoClose", "1"}, {"Completion", "1"}, {"LinkedRename", "1"}};
+        QTest::newRow("two turned off")
+            << Texts{} << QStringList{"chkAutoClose", "chkLinkedRename"}
+            << Texts{{"AutoClose", "0"}, {"Completion", "1"}, {"LinkedRename", "0"}};
+        QTest::newRow("stored off, turned on again")
+            << Texts{{"Completion", "0"}} << QStringList{"chkCompletion"}
+            << Texts{{"AutoClose", "1"}, {"Completion", "1"}, {"LinkedRename", "1"}};
+    }
+    void typingAidsPageShowsAndStoresTheSwitches() {
+        QFETCH(Texts, before);
+        QFETCH(QStringList, clicked);
+        QFETCH(Texts, after);
+
+        TestServices ts;
+        store(ts, before);
+        frmPrep dialog(ts.services, documentFont(), nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        showPage(dialog, 3);
+        const QMap<QString, QString> boxes{{"AutoClose", "chkAutoClose"},
+                                           {"Completion", "chkCompletion"},
+                                           {"LinkedRename", "chkLinkedRename"}};
+        for (auto it = boxes.begin(); it != boxes.end(); ++it)
+            QCOMPARE(child<QCheckBox>(dialog, it.value())->isChecked(), before.value(it.key()) != "0");
+        QCOMPARE(child<QCheckBox>(dialog, "chkAutoClose")->text(),
+                 QStringLiteral("終了タグを自動で挿入する"));
+        QCOMPARE(child<QCheckBox>(dialog, "chkCompletion")->text(),
+                 QStringLiteral("入力候補を表示する"));
+        QCOMPARE(child<QCheckBox>(dialog, "chkLinkedRename")->text(),
+                 QStringLiteral("対応するタグ名を連動して変更する"));
+        for (const QString& name : clicked)
+            QTest::mouseClick(child<QCheckBox>(dialog, name), Qt::LeftButton);
+        click(dialog, "cmdOK");
+
+        for (auto it = after.begin(); it != after.end(); ++it)
+            QCOMPARE(stored(ts, it.key()), it.value());
     }
 
     void browseButtonFillsThePath_data() {

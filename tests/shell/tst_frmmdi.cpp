@@ -8,6 +8,7 @@
 #include "toolbar/pictoolbar.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void documentMenuBarReplacesTheMainOne();
     void documentMenusReachTheirDialogs();
     void shortcutsReachOnlyTheActiveDocument();
+    void typingAidChoicesReachEveryOpenDocument();
     void unsavedDocumentsComeBackAfterAnAbruptEnd_data();
     void unsavedDocumentsComeBackAfterAnAbruptEnd();
     void aRunningProgramKeepsItsOwnCopies();
@@ -409,6 +411,40 @@ void tst_frmMDI::documentMenusReachTheirDialogs() {
 
     WhenModalShown(QStringLiteral("frmAbout"), [](QWidget* about) { about->close(); });
     action(window->menuBar(), "mnuAbout")->trigger();
+}
+
+// The preferences' typing aids take effect in the documents already open on
+// OK, and not on Cancel.
+void tst_frmMDI::typingAidChoicesReachEveryOpenDocument() {
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    frmNotePad* first = mdi.document(1);
+    frmNotePad* second = mdi.NewDocument();
+    const auto typeStartTag = [](frmNotePad* window) {
+        window->Text1()->clear();
+        window->Text1()->setFocus();
+        QTest::keyClicks(window->Text1(), QStringLiteral("<P>"));
+        return window->text();
+    };
+    QCOMPARE(typeStartTag(first), QStringLiteral("<P></P>"));
+
+    const auto setAutoClose = [&](bool on, const char* button) {
+        WhenModalShown(QStringLiteral("frmPrep"), [on, button](QWidget* dialog) {
+            dialog->findChild<QCheckBox*>(QStringLiteral("chkAutoClose"))->setChecked(on);
+            dialog->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+        });
+        action(second->menuBar(), "mnuPrep")->trigger();
+    };
+    setAutoClose(false, "cmdCancel");
+    QCOMPARE(typeStartTag(second), QStringLiteral("<P></P>"));
+    setAutoClose(false, "cmdOK");
+    QCOMPARE(t.settings.ReadSetting(SettingsKeys::Product, QStringLiteral("AutoClose")),
+             QStringLiteral("0"));
+    QCOMPARE(typeStartTag(first), QStringLiteral("<P>"));
+    QCOMPARE(typeStartTag(second), QStringLiteral("<P>"));
+    setAutoClose(true, "cmdOK");
+    QCOMPARE(typeStartTag(first), QStringLiteral("<P></P>"));
 }
 
 void tst_frmMDI::shortcutsReachOnlyTheActiveDocument() {

@@ -1,0 +1,353 @@
+#include "typingaids/typingrules.h"
+
+#include "highlight/htmlscanner.h"
+#include "htmlschema/htmlschema.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Token {
+    HtmlToken kind;
+    int start;
+    int length;
+    int end() const { return start + length; }
+};
+
+// What the scanner saw up to the caret: the tags, and the runs of the tag
+// being typed (its name and attributes).
+struct Recorder {
+    QStringView text;
+    std::vector<HtmlTag> tags;
+    std::vector<Token> current; // the runs since the last "<name"
+    void token(HtmlToken kind, int start, int length) {
+        switch (kind) {
+        case HtmlToken::CharReference:
+            return;
+        case HtmlToken::Comment:
+        case HtmlToken::Doctype:
+        case HtmlToken::EmbeddedCode:
+            current.clear();
+            return;
+        case HtmlToken::TagName:
+            if (text[start] == u'<')
+                current.clear();
+            break;
+        default:
+            break;
+        }
+        current.push_back({kind, start, length});
+    }
+    void tag(const HtmlTag& t) {
+        tags.push_back(t);
+        current.clear();
+    }
+};
+
+int scanUpTo(QStringView text, int position, Recorder& recorder) {
+    HtmlScanner scanner;
+    return scanner.scan(text.first(qBound(0, position, int(text.size()))), 0,
+                        HtmlScanner::TextState, recorder);
+}
+
+bool sameName(QStringView a, QStringView b) {
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':' || c == u'.';
+}
+
+bool isSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == QChar(0x3000);
+}
+
+// The start tags still open after the tags, outermost first.
+std::vector<HtmlTag> openTagsOf(QStringView text, const std::vector<HtmlTag>& tags) {
+    std::vector<HtmlTag> open;
+    for (const HtmlTag& tag : tags) {
+        const QStringView name = text.sliced(tag.nameStart, tag.nameLength);
+        if (!tag.isEnd) {
+            if (!tag.selfClosing && !HtmlSchema::isVoidElement(name))
+                open.push_back(tag);
+            continue;
+        }
+        for (std::size_t i = open.size(); i-- > 0;) {
+            if (sameName(text.sliced(open[i].nameStart, open[i].nameLength), name)) {
+                open.resize(i);
+                break;
+            }
+        }
+    }
+    return open;
+}
+
+QList<QString> openElementsOf(QStringView text, const std::vector<HtmlTag>& tags) {
+    QList<QString> names;
+    for (const HtmlTag& tag : openTagsOf(text, tags))
+        names.append(text.sliced(tag.nameStart, tag.nameLength).toString());
+    return names;
+}
+
+} // namespace
+
+LetterCase PageLetterCase(QStringView text) {
+    struct Counter {
+        QStringView text;
+        int upper = 0;
+        int lower = 0;
+        void token(HtmlToken, int, int) {}
+        void tag(const HtmlTag& tag) {
+            const QStringView name = text.sliced(tag.nameStart, tag.nameLength);
+            bool hasUpper = false;
+            bool hasLower = false;
+            for (QChar c : name) {
+                hasUpper = hasUpper || (c >= u'A' && c <= u'Z');
+                hasLower = hasLower || (c >= u'a' && c <= u'z');
+            }
+            if (hasUpper && !hasLower)
+                ++upper;
+            else if (hasLower && !hasUpper)
+                ++lower;
+        }
+    } counter{text};
+    HtmlScanner scanner;
+    scanner.scan(text, 0, HtmlScanner::TextState, counter);
+    return counter.upper > counter.lower ? LetterCase::Upper : LetterCase::Lower;
+}
+
+QString InLetterCase(const QString& name, LetterCase letterCase) {
+    return letterCase == LetterCase::Upper ? name.toUpper() : name.toLower();
+}
+
+std::optional<QString> EndTagToInsert(const QString& text, int caret) {
+    if (caret <= 0 || caret > text.size() || text[caret - 1] != u'>')
+        return std::nullopt;
+    Recorder recorder{text, {}, {}};
+    scanUpTo(text, caret, recorder);
+    if (recorder.tags.empty())
+        return std::nullopt;
+    const HtmlTag& tag = recorder.tags.back();
+    const QStringView name = QStringView(text).sliced(tag.nameStart, tag.nameLength);
+    if (tag.end != caret || tag.isEnd || tag.selfClosing || HtmlSchema::isVoidElement(name))
+        return std::nullopt;
+    // The end tag the matcher would pair with this start tag is already there.
+    const std::optional<TagMatch> match = HtmlTagIndex(text).match(tag.start);
+    if (match && match->partner)
+        return std::nullopt;
+    return QStringLiteral("</") + name.toString() + u'>';
+}
+
+QList<QString> OpenElements(QStringView text, int position) {
+    Recorder recorder{text, {}, {}};
+    scanUpTo(text, position, recorder);
+    return openElementsOf(text, recorder.tags);
+}
+
+std::optional<QString> EndTagNameToInsert(const QString& text, int caret) {
+    if (caret < 2 || caret > text.size() || QStringView(text).sliced(caret - 2, 2) != u"</")
+        return std::nullopt;
+    Recorder recorder{text, {}, {}};
+    const int state = scanUpTo(text, caret - 2, recorder);
+    if (!HtmlScanner::isInText(state) && !HtmlScanner::isInRawText(state))
+        return std::nullopt;
+    const std::vector<HtmlTag> open = openTagsOf(text, recorder.tags);
+    if (open.empty())
+        return std::nullopt;
+    // An element whose end tag follows already (the one typed after its start
+    // tag was closed for the user) needs none: the next one out may.
+    const HtmlTagIndex index(text);
+    for (auto tag = open.rbegin(); tag != open.rend(); ++tag) {
+        const std::optional<TagMatch> match = index.match(tag->start);
+        if (match && match->partner && match->partner->start >= caret)
+            continue;
+        return text.mid(tag->nameStart, tag->nameLength) + u'>';
+    }
+    return std::nullopt;
+}
+
+CompletionContext CompletionContextAt(QStringView text, int caret) {
+    CompletionContext context;
+    if (caret <= 0 || caret > text.size())
+        return context;
+    Recorder recorder{text, {}, {}};
+    const int state = scanUpTo(text, caret, recorder);
+    context.start = caret;
+    if (HtmlScanner::isInText(state)) {
+        if (text[caret - 1] == u'<') {
+            context.kind = CompletionKind::ElementName;
+        } else if (caret >= 2 && text.sliced(caret - 2, 2) == u"</") {
+            context.kind = CompletionKind::EndTagName;
+            context.openElements = openElementsOf(text, recorder.tags);
+        } else {
+            int begin = caret;
+            while (begin > 0 && text[begin - 1].unicode() < 0x80 &&
+                   text[begin - 1].isLetterOrNumber())
+                --begin;
+            if (begin > 0 && text[begin - 1] == u'&') {
+                context.kind = CompletionKind::CharacterReference;
+                context.start = begin;
+                context.prefix = text.sliced(begin, caret - begin).toString();
+            }
+        }
+        return context;
+    }
+    if (!HtmlScanner::isInTag(state) || recorder.current.empty() ||
+        recorder.current.front().kind != HtmlToken::TagName)
+        return context;
+    const Token& nameToken = recorder.current.front();
+    const bool isEnd = text[nameToken.start + 1] == u'/';
+    const int nameStart = nameToken.start + (isEnd ? 2 : 1);
+    const QStringView element = text.sliced(nameStart, nameToken.end() - nameStart);
+    const Token& last = recorder.current.back();
+    if (last.end() == caret && last.kind == HtmlToken::TagName) {
+        context.kind = isEnd ? CompletionKind::EndTagName : CompletionKind::ElementName;
+        context.start = nameStart;
+        context.prefix = element.toString();
+        if (isEnd)
+            context.openElements = openElementsOf(text, recorder.tags);
+        return context;
+    }
+    if (isEnd)
+        return context;
+    context.element = element.toString();
+    for (const Token& token : recorder.current) {
+        if (token.kind == HtmlToken::AttributeName)
+            context.presentAttributes.append(text.sliced(token.start, token.length).toString());
+    }
+    if (last.end() == caret && last.kind == HtmlToken::AttributeName) {
+        context.kind = CompletionKind::AttributeName;
+        context.start = last.start;
+        context.prefix = text.sliced(last.start, last.length).toString();
+        context.presentAttributes.removeLast();
+        return context;
+    }
+    if (last.end() == caret && last.kind == HtmlToken::AttributeValue) {
+        const QStringView value = text.sliced(last.start, last.length);
+        const bool quoted = value.startsWith(u'"') || value.startsWith(u'\'');
+        if (quoted && value.size() > 1 && value.back() == value.front())
+            return context; // the caret stands after the closing quote
+        const auto attribute =
+            std::find_if(recorder.current.rbegin(), recorder.current.rend(),
+                         [](const Token& t) { return t.kind == HtmlToken::AttributeName; });
+        if (attribute == recorder.current.rend())
+            return context;
+        context.kind = CompletionKind::AttributeValue;
+        context.attribute = text.sliced(attribute->start, attribute->length).toString();
+        context.start = last.start + (quoted ? 1 : 0);
+        context.prefix = text.sliced(context.start, caret - context.start).toString();
+        return context;
+    }
+    if (isSpace(text[caret - 1]))
+        context.kind = CompletionKind::AttributeName;
+    return context;
+}
+
+namespace {
+
+void addMatching(QList<CompletionCandidate>& list, const QString& prefix, const QString& name,
+                 CompletionCandidate candidate) {
+    if (!name.startsWith(prefix, Qt::CaseInsensitive))
+        return;
+    candidate.name = name;
+    list.append(std::move(candidate));
+}
+
+} // namespace
+
+QList<CompletionCandidate> CompletionCandidates(const CompletionContext& context,
+                                               LetterCase letterCase) {
+    QList<CompletionCandidate> list;
+    const QString& prefix = context.prefix;
+    switch (context.kind) {
+    case CompletionKind::None:
+        return list;
+    case CompletionKind::ElementName:
+        for (const QString& element : HtmlSchema::elementNames()) {
+            const QString name = InLetterCase(element, letterCase);
+            addMatching(list, prefix, name, {{}, {}, name, 0});
+        }
+        break;
+    case CompletionKind::EndTagName: {
+        QList<QString> seen;
+        for (qsizetype i = context.openElements.size(); i-- > 0;) {
+            const QString& name = context.openElements[i];
+            if (std::any_of(seen.begin(), seen.end(),
+                            [&](const QString& s) { return sameName(s, name); }))
+                continue;
+            seen.append(name);
+            addMatching(list, prefix, name, {{}, {}, name + u'>', 0});
+        }
+        return list; // innermost first, as they are to be closed
+    }
+    case CompletionKind::AttributeName:
+        for (const QString& attribute : HtmlSchema::attributesOf(context.element)) {
+            if (std::any_of(context.presentAttributes.begin(), context.presentAttributes.end(),
+                            [&](const QString& s) { return sameName(s, attribute); }))
+                continue;
+            const QString name = InLetterCase(attribute, letterCase);
+            if (HtmlSchema::isBooleanAttribute(attribute))
+                addMatching(list, prefix, name, {{}, {}, name, 0});
+            else
+                addMatching(list, prefix, name, {{}, {}, name + QStringLiteral("=\"\""), 1});
+        }
+        break;
+    case CompletionKind::AttributeValue:
+        for (const QString& value : HtmlSchema::attributeValues(context.element, context.attribute))
+            addMatching(list, prefix, value, {{}, {}, value, 0});
+        return list; // in the order they are usually chosen
+    case CompletionKind::CharacterReference:
+        for (const HtmlSchema::CharacterReference& reference : HtmlSchema::characterReferences()) {
+            const QString name = QString::fromLatin1(reference.name);
+            addMatching(list, prefix, name, {{}, reference.characters(), name + u';', 0});
+        }
+        break;
+    }
+    // Those in the prefix's own case first ("&Al" lists "Alpha" before "alpha").
+    std::stable_partition(list.begin(), list.end(), [&](const CompletionCandidate& c) {
+        return c.name.startsWith(prefix, Qt::CaseSensitive);
+    });
+    return list;
+}
+
+bool IsTagNameText(QStringView text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isNameChar);
+}
+
+bool MayBeInTagName(QStringView line, int column) {
+    int i = qBound(0, column, int(line.size()));
+    while (i > 0 && isNameChar(line[i - 1]))
+        --i;
+    if (i > 0 && line[i - 1] == u'/')
+        --i;
+    if (i == 0 || line[i - 1] != u'<')
+        return false;
+    // Only a finished tag has a partner: its ">" comes before any other "<".
+    for (qsizetype j = qBound(0, column, int(line.size())); j < line.size(); ++j) {
+        if (line[j] == u'>')
+            return true;
+        if (line[j] == u'<')
+            return false;
+    }
+    return false;
+}
+
+std::optional<LinkedNames> LinkedNamesAt(const QString& text, int selectionStart,
+                                         int selectionEnd) {
+    if (!MayBeInTagName(text, selectionStart))
+        return std::nullopt;
+    const HtmlTagIndex index(text);
+    const std::optional<TagMatch> match = index.match(selectionStart);
+    if (!match || !match->partner)
+        return std::nullopt;
+    const auto tagAt = [&](int start) {
+        return *std::lower_bound(index.tags().begin(), index.tags().end(), start,
+                                 [](const HtmlTag& tag, int pos) { return tag.start < pos; });
+    };
+    const HtmlTag tag = tagAt(match->tag.start);
+    const HtmlTag partner = tagAt(match->partner->start);
+    const TextRange name{tag.nameStart, tag.nameStart + tag.nameLength};
+    if (selectionStart < name.start || selectionEnd > name.end)
+        return std::nullopt;
+    return LinkedNames{name, {partner.nameStart, partner.nameStart + partner.nameLength}};
+}
