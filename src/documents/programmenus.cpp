@@ -111,6 +111,9 @@ void buildOptionsMenu(ProgramMenus& menus, QMenuBar* bar, MenuBarKind kind) {
     menus.lineNumbersItem =
         AddMenuAction(options, QStringLiteral("mnuOLineNumbers"), QStringLiteral("行番号(&L)"));
     menus.lineNumbersItem->setCheckable(true);
+    menus.checkPaneItem = AddMenuAction(options, QStringLiteral("mnuOCheckPane"),
+                                        QStringLiteral("ﾁｪｯｸ結果の表示(&E)"));
+    menus.checkPaneItem->setCheckable(true);
     if (kind == MenuBarKind::Document)
         menus.preferencesItem =
             AddMenuAction(options, QStringLiteral("mnuPrep"), QStringLiteral("環境設定(&P)"));

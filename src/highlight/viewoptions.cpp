@@ -4,6 +4,7 @@
 
 const QString ViewOptions::HighlightValue = QStringLiteral("Highlight");
 const QString ViewOptions::LineNumbersValue = QStringLiteral("LineNumbers");
+const QString ViewOptions::CheckPaneValue = QStringLiteral("CheckPane");
 
 namespace {
 
@@ -18,7 +19,9 @@ ViewOptions::ViewOptions(SettingsStore& settings, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_highlight(readSwitch(settings, HighlightValue))
-    , m_lineNumbers(readSwitch(settings, LineNumbersValue)) {}
+    , m_lineNumbers(readSwitch(settings, LineNumbersValue))
+    // Only a stored "1" shows the checker's list: it is off by default.
+    , m_checkPane(settings.ReadSetting(SettingsKeys::Product, CheckPaneValue).trimmed() == u"1") {}
 
 void ViewOptions::setHighlight(bool on) {
     if (on == m_highlight)
@@ -32,6 +35,13 @@ void ViewOptions::setLineNumbers(bool on) {
         return;
     m_lineNumbers = on;
     store(LineNumbersValue, on);
+}
+
+void ViewOptions::setCheckPane(bool on) {
+    if (on == m_checkPane)
+        return;
+    m_checkPane = on;
+    store(CheckPaneValue, on);
 }
 
 void ViewOptions::store(const QString& valueName, bool on) {

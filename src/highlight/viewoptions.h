@@ -23,14 +23,18 @@ public:
 
     bool highlight() const { return m_highlight; }
     bool lineNumbers() const { return m_lineNumbers; }
+    // The page checker's list and marks ("CheckPane"), off until turned on.
+    bool checkPane() const { return m_checkPane; }
 
     // Stores the switch and tells the windows; setting the value it has does
     // neither.
     void setHighlight(bool on);
     void setLineNumbers(bool on);
+    void setCheckPane(bool on);
 
     static const QString HighlightValue;
     static const QString LineNumbersValue;
+    static const QString CheckPaneValue;
 
 Q_SIGNALS:
     void changed();
@@ -41,4 +45,5 @@ private:
     SettingsStore& m_settings;
     bool m_highlight = true;
     bool m_lineNumbers = true;
+    bool m_checkPane = false;
 };

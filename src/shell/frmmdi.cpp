@@ -1,6 +1,7 @@
 #include "shell/frmmdi.h"
 
 #include "about/frmabout.h"
+#include "checker/pagecheckpane.h"
 #include "common/busycursor.h"
 #include "common/leadingnumber.h"
 #include "common/programtexts.h"
@@ -81,6 +82,7 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     buildToolbar();
     layout->addWidget(m_mdiArea, 1);
     buildStatusBar();
+    m_checkPane = new PageCheckPane(this, m_mdiArea, m_viewOptions, m_statusBarBox);
     buildMenus();
     m_find = std::make_unique<FindDialogs>(
         m_services, m_findState,
@@ -215,6 +217,7 @@ void frmMDI::connectProgramMenus(const ProgramMenus& menus, QWidget* owner, Menu
             [this](bool checked) { m_viewOptions.setHighlight(checked); });
     connect(lineNumbersItem, &QAction::triggered, this,
             [this](bool checked) { m_viewOptions.setLineNumbers(checked); });
+    m_checkPane->followOptionsItem(menus.checkPaneItem);
     connect(toolbarItem, &QAction::triggered, this, [this, toolbarItem](bool checked) {
         // The action has inverted its mark already.
         const ToolbarToggle toggle = ToggleToolbar(!checked);
@@ -331,6 +334,7 @@ void frmMDI::connectDocumentCommands(frmNotePad* window) {
     connect(edit, &EditMenu::findRequested, this, [this] { m_find->showFind(); });
     connect(edit, &EditMenu::findNextRequested, this, [this] { m_find->findNext(); });
     connect(edit, &EditMenu::replaceRequested, this, [this] { m_find->showReplace(); });
+    m_checkPane->attach(window);
     const QPointer<frmNotePad> document(window);
     for (int browser = 1; browser <= 2; ++browser) {
         connect(window->programMenus().browseItems[browser], &QAction::triggered, this,

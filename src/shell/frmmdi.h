@@ -21,6 +21,7 @@
 
 class ClockTicker;
 class FindDialogs;
+class PageCheckPane;
 class PreviewFolder;
 class picToolbar;
 
@@ -161,6 +162,7 @@ private:
     std::unique_ptr<PreviewFolder> m_previewFolder;
     std::unique_ptr<FindDialogs> m_find;
     picToolbar* m_toolbar = nullptr;
+    PageCheckPane* m_checkPane = nullptr;
     ClockTicker* m_clock = nullptr;
     QMap<int, QPointer<frmNotePad>> m_windows;
     QMdiArea* m_mdiArea = nullptr;
