@@ -61,6 +61,7 @@ public:
     const ProgramMenus& programMenus() const { return m_programMenus; }
     EditMenu* editMenu() const { return m_editMenu; }
     MarkupMenus* markupMenus() const { return m_markupMenus; }
+    TextBoxDecorations* decorations() const { return m_decorations; }
 
     // The file this document was opened from or saved to; empty while untitled.
     const DocumentFile& file() const { return m_file; }

@@ -114,6 +114,7 @@ void buildOptionsMenu(ProgramMenus& menus, QMenuBar* bar, ViewOptions& viewOptio
         {ViewSwitch::Toolbar, "mnuOToolbar", QStringLiteral("ﾂｰﾙﾊﾞｰ(&T)")},
         {ViewSwitch::Highlight, "mnuOHighlight", QStringLiteral("色分け表示(&H)")},
         {ViewSwitch::LineNumbers, "mnuOLineNumbers", QStringLiteral("行番号(&L)")},
+        {ViewSwitch::CheckPane, "mnuOCheckPane", QStringLiteral("ﾁｪｯｸ結果の表示(&E)")},
     };
     for (const auto& item : switches) {
         QAction* action = AddMenuAction(options, QString::fromLatin1(item.name), item.caption);

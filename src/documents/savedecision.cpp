@@ -47,15 +47,6 @@ SaveDecision refusedWith(const QString& refusal) {
 
 } // namespace
 
-QString codePointName(const QString& character) {
-    // A lone surrogate is named as itself, not as the replacement character
-    // a conversion would make of it.
-    char32_t point = character.isEmpty() ? 0 : character.front().unicode();
-    if (character.size() > 1 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
-        point = QChar::surrogateToUcs4(character[0], character[1]);
-    return QStringLiteral("U+") + QString::number(point, 16).toUpper().rightJustified(4, u'0');
-}
-
 TextFormat withEncoding(TextFormat format, TextEncoding encoding, bool bom) {
     if (format.encoding != encoding)
         format.fileCodes.reset();

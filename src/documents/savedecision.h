@@ -88,5 +88,3 @@ SaveDecision decideSave(const SaveRequest& request);
 // with two codes belong to its own encoding and are dropped with it.
 TextFormat withEncoding(TextFormat format, TextEncoding encoding, bool bom);
 
-// "U+1F600" for a character, a surrogate pair taken whole.
-QString codePointName(const QString& character);

@@ -63,4 +63,14 @@ EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices
     connect(AddMenuAction(m_menu, QStringLiteral("mnuSReplace"), QStringLiteral("置換(&H)..."),
                           QKeySequence(Qt::CTRL | Qt::Key_H)),
             &QAction::triggered, this, &EditMenu::replaceRequested);
+    separator(QStringLiteral("mnuESep4"));
+    connect(AddMenuAction(m_menu, QStringLiteral("mnuECheck"), QStringLiteral("ﾍﾟｰｼﾞのﾁｪｯｸ(&K)"),
+                          QKeySequence(Qt::Key_F7)),
+            &QAction::triggered, this, &EditMenu::checkRequested);
+    connect(AddMenuAction(m_menu, QStringLiteral("mnuENextProblem"), QStringLiteral("次の問題(&X)"),
+                          QKeySequence(Qt::Key_F8)),
+            &QAction::triggered, this, &EditMenu::nextProblemRequested);
+    connect(AddMenuAction(m_menu, QStringLiteral("mnuEPreviousProblem"), QStringLiteral("前の問題"),
+                          QKeySequence(Qt::SHIFT | Qt::Key_F8)),
+            &QAction::triggered, this, &EditMenu::previousProblemRequested);
 }

@@ -31,6 +31,12 @@ Q_SIGNALS:
     void findNextRequested();
     // "置換(&H)..." (mnuSReplace).
     void replaceRequested();
+    // "ﾍﾟｰｼﾞのﾁｪｯｸ(&K)" (F7, mnuECheck), "次の問題(&X)" (F8, mnuENextProblem)
+    // and "前の問題" (Shift+F8, mnuEPreviousProblem): the page checker, which
+    // the program connects.
+    void checkRequested();
+    void nextProblemRequested();
+    void previousProblemRequested();
 
 private:
     const AppServices m_services;

@@ -94,6 +94,9 @@ EncodedText encodeText(const QString& text, const TextFormat& format);
 // with one (an empty text gets one too).
 QString withFinalLineEnd(const QString& text);
 
+// "U+1F600" for a character, a surrogate pair taken whole.
+QString codePointName(const QString& character);
+
 // The encoding's usual name, for messages and charset declarations:
 // "Shift_JIS", "UTF-8", "EUC-JP", "ISO-2022-JP", "UTF-16LE", "UTF-16BE".
 QString encodingName(TextEncoding encoding);

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 TextBoxDecorations::TextBoxDecorations(QPlainTextEdit* editor, GutterHost& host,
                                        const ViewOptions& options)
@@ -28,6 +29,36 @@ bool TextBoxDecorations::jumpToMatchingTag() {
     return m_tagMarker->jumpToPartner();
 }
 
+void TextBoxDecorations::setExtraMarks(const QList<QTextEdit::ExtraSelection>& marks) {
+    if (!m_editor || (marks.isEmpty() && m_extraMarks.isEmpty()))
+        return;
+    m_extraMarks = marks;
+    const bool own = !m_extraMarks.isEmpty();
+    m_tagMarker->setFollowing(!own);
+    disconnect(m_caretFollower);
+    if (own) {
+        // The tag marks change with the caret; they are merged at the next
+        // turn of the event loop, so a burst of keys costs one merge.
+        m_caretFollower =
+            connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+                if (m_marksPending)
+                    return;
+                m_marksPending = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_marksPending = false;
+                    showMarks();
+                });
+            });
+    }
+    showMarks();
+}
+
+void TextBoxDecorations::showMarks() {
+    if (!m_editor)
+        return;
+    m_editor->setExtraSelections(m_tagMarker->selections() + m_extraMarks);
+}
+
 void TextBoxDecorations::followOptions() {
     if (!m_options)
         return;
@@ -38,7 +69,11 @@ void TextBoxDecorations::followOptions() {
 bool TextBoxDecorations::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor && event->type() == QEvent::PaletteChange) {
         m_highlighter->setBackground(m_editor->palette().color(QPalette::Base));
-        m_tagMarker->refresh(); // the mark's tint follows the background too
+        // The mark's tint follows the background too.
+        if (m_extraMarks.isEmpty())
+            m_tagMarker->refresh();
+        else
+            showMarks();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTextEdit>
 
 class GutterHost;
 class HtmlHighlighter;
@@ -37,6 +38,11 @@ public:
     TagMatchMarker* tagMarker() const { return m_tagMarker; }
     LineNumberArea* lineNumbers() const { return m_lineNumbers; }
 
+    // Marks of another feature (the page checker's underlines), shown with
+    // the tag marks; an empty list takes them away. Their cursors follow
+    // the edits by themselves.
+    void setExtraMarks(const QList<QTextEdit::ExtraSelection>& marks);
+
 public Q_SLOTS:
     // Moves the caret to the partner of the tag it stands in; true when it
     // moved (see TagMatchMarker::jumpToPartner).
@@ -47,10 +53,14 @@ protected:
 
 private:
     void followOptions();
+    void showMarks();
 
     QPointer<QPlainTextEdit> m_editor;
     QPointer<const ViewOptions> m_options;
     HtmlHighlighter* m_highlighter = nullptr;
     TagMatchMarker* m_tagMarker = nullptr;
     LineNumberArea* m_lineNumbers = nullptr;
+    QList<QTextEdit::ExtraSelection> m_extraMarks;
+    QMetaObject::Connection m_caretFollower;
+    bool m_marksPending = false;
 };

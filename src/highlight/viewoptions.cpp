@@ -4,6 +4,7 @@
 
 const QString ViewOptions::HighlightValue = QStringLiteral("Highlight");
 const QString ViewOptions::LineNumbersValue = QStringLiteral("LineNumbers");
+const QString ViewOptions::CheckPaneValue = QStringLiteral("CheckPane");
 
 namespace {
 
@@ -18,6 +19,7 @@ const std::array<SwitchSetting, ViewSwitchCount>& switchSettings() {
         {ViewSwitch::Toolbar, QString(), true},
         {ViewSwitch::Highlight, ViewOptions::HighlightValue, true},
         {ViewSwitch::LineNumbers, ViewOptions::LineNumbersValue, true},
+        {ViewSwitch::CheckPane, ViewOptions::CheckPaneValue, false},
     }};
     return settings;
 }

@@ -12,8 +12,8 @@ class SettingsStore;
 // line-number gutter. A new switch goes at the end, with ViewSwitchCount
 // raised by one; viewoptions.cpp gives its stored value name and default,
 // programmenus.cpp its menu item, and whoever shows it connects switched().
-enum class ViewSwitch { Toolbar, Highlight, LineNumbers };
-inline constexpr int ViewSwitchCount = 3;
+enum class ViewSwitch { Toolbar, Highlight, LineNumbers, CheckPane };
+inline constexpr int ViewSwitchCount = 4;
 
 // How the program shows its documents, shared by every window: the Options
 // menus' switches and the editor font. Highlighting ("Highlight") and line
@@ -43,8 +43,11 @@ public:
     bool toolbar() const { return isOn(ViewSwitch::Toolbar); }
     bool highlight() const { return isOn(ViewSwitch::Highlight); }
     bool lineNumbers() const { return isOn(ViewSwitch::LineNumbers); }
+    // The page checker's list and marks ("CheckPane"), off until turned on.
+    bool checkPane() const { return isOn(ViewSwitch::CheckPane); }
     void setHighlight(bool on) { setOn(ViewSwitch::Highlight, on); }
     void setLineNumbers(bool on) { setOn(ViewSwitch::LineNumbers, on); }
+    void setCheckPane(bool on) { setOn(ViewSwitch::CheckPane, on); }
 
     // The stored editor font and colours, read from the store on each call.
     EditorFontSettings editorFont() const;
@@ -54,6 +57,7 @@ public:
 
     static const QString HighlightValue;
     static const QString LineNumbersValue;
+    static const QString CheckPaneValue;
 
 Q_SIGNALS:
     // One switch changed.

@@ -1,6 +1,7 @@
 #include "shell/frmmdi.h"
 
 #include "about/frmabout.h"
+#include "checker/pagecheckpane.h"
 #include "common/programtexts.h"
 #include "common/settingsstore.h"
 #include "common/twips.h"
@@ -78,6 +79,8 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
         if (which == ViewSwitch::Toolbar)
             m_toolbar->setVisible(on);
     });
+    m_checkPane = new PageCheckPane(this, m_mdiArea, m_viewOptions);
+    connect(m_checkPane, &PageCheckPane::statusText, m_statusBar, &ProgramStatusBar::setHelpText);
     buildMenus();
     m_find = std::make_unique<FindDialogs>(
         m_services, m_findState,
@@ -180,6 +183,7 @@ void frmMDI::connectDocument(frmNotePad* window) {
     connect(edit, &EditMenu::findRequested, this, [this] { m_find->showFind(); });
     connect(edit, &EditMenu::findNextRequested, this, [this] { m_find->findNext(); });
     connect(edit, &EditMenu::replaceRequested, this, [this] { m_find->showReplace(); });
+    m_checkPane->attach(window);
     const QPointer<frmNotePad> document(window);
     for (int browser = 1; browser <= 2; ++browser) {
         connect(window->programMenus().browseItems[browser], &QAction::triggered, this,

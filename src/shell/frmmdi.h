@@ -18,6 +18,7 @@
 
 class DocumentManager;
 class FindDialogs;
+class PageCheckPane;
 class PreviewFolder;
 class ProgramStatusBar;
 class frmNotePad;
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<FindDialogs> m_find;
     picToolbar* m_toolbar = nullptr;
     ProgramStatusBar* m_statusBar = nullptr;
+    PageCheckPane* m_checkPane = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     // Holds the main window's own menu bar and every document's; the one on
     // show is the active document's.

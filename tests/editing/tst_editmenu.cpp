@@ -96,6 +96,10 @@ void tst_EditMenu::menu() {
         {"mnuSFind", "検索(&F)", {QKeySequence(QStringLiteral("Ctrl+F"))}},
         {"mnuSFindNext", "次を検索(&N)", {QKeySequence(QStringLiteral("F3"))}},
         {"mnuSReplace", "置換(&H)...", {QKeySequence(QStringLiteral("Ctrl+H"))}},
+        {"mnuESep4", "", {}},
+        {"mnuECheck", "ﾍﾟｰｼﾞのﾁｪｯｸ(&K)", {QKeySequence(QStringLiteral("F7"))}},
+        {"mnuENextProblem", "次の問題(&X)", {QKeySequence(QStringLiteral("F8"))}},
+        {"mnuEPreviousProblem", "前の問題", {QKeySequence(QStringLiteral("Shift+F8"))}},
     };
     const QList<QAction*> actions = doc.edit->menu()->actions();
     QCOMPARE(actions.size(), expected.size());

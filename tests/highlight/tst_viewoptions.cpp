@@ -20,25 +20,30 @@ private:
 void tst_ViewOptions::readFromStore_data() {
     QTest::addColumn<QString>("stored"); // "-": nothing stored
     QTest::addColumn<bool>("on");
-    QTest::newRow("absent: on") << "-" << true;
-    QTest::newRow("1") << "1" << true;
-    QTest::newRow("0") << "0" << false;
-    QTest::newRow("empty: on") << "" << true;
-    QTest::newRow("unreadable: on") << "yes" << true;
+    // The checker's list is the other way round: off unless "1" is stored.
+    QTest::addColumn<bool>("checkPane");
+    QTest::newRow("absent: on") << "-" << true << false;
+    QTest::newRow("1") << "1" << true << true;
+    QTest::newRow("0") << "0" << false << false;
+    QTest::newRow("empty: on") << "" << true << false;
+    QTest::newRow("unreadable: on") << "yes" << true << false;
 }
 
 void tst_ViewOptions::readFromStore() {
     QFETCH(QString, stored);
     QFETCH(bool, on);
+    QFETCH(bool, checkPane);
     SettingsStore store(
         m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".ini")));
     if (stored != u"-") {
         store.WriteSetting(SettingsKeys::Product, QStringLiteral("Highlight"), stored);
         store.WriteSetting(SettingsKeys::Product, QStringLiteral("LineNumbers"), stored);
+        store.WriteSetting(SettingsKeys::Product, QStringLiteral("CheckPane"), stored);
     }
     const ViewOptions options(store, nullptr);
     QCOMPARE(options.highlight(), on);
     QCOMPARE(options.lineNumbers(), on);
+    QCOMPARE(options.checkPane(), checkPane);
 }
 
 void tst_ViewOptions::switchesStoredAndAnnounced() {

@@ -1,0 +1,194 @@
+#include "checker/pagecheckpane.h"
+
+#include "checker/documentcheck.h"
+#include "documents/frmnotepad.h"
+#include "editing/editmenu.h"
+#include "highlight/viewoptions.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QString NoProblemsText = QStringLiteral("問題はありません。");
+
+frmNotePad* documentIn(QMdiSubWindow* frame) {
+    return frame ? qobject_cast<frmNotePad*>(frame->widget()) : nullptr;
+}
+
+QStyle::StandardPixmap iconFor(ProblemKind kind) {
+    switch (kind) {
+    case ProblemKind::Error:
+        return QStyle::SP_MessageBoxCritical;
+    case ProblemKind::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case ProblemKind::Info:
+        break;
+    }
+    return QStyle::SP_MessageBoxInformation;
+}
+
+} // namespace
+
+PageCheckPane::PageCheckPane(QMainWindow* window, QMdiArea* documents, ViewOptions& options)
+    : QDockWidget(QStringLiteral("ﾁｪｯｸ結果"), window)
+    , m_documents(documents)
+    , m_options(options) {
+    setObjectName(QStringLiteral("CheckPane"));
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("lstProblems"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setHeaderLabels({QStringLiteral("行"), QStringLiteral("桁"), QStringLiteral("種類"),
+                             QStringLiteral("メッセージ")});
+    m_list->header()->setStretchLastSection(true);
+    m_list->installEventFilter(this);
+    connect(m_list, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { goToRow(m_list->indexOfTopLevelItem(item)); });
+    setWidget(m_list);
+    window->addDockWidget(Qt::BottomDockWidgetArea, this);
+    setVisible(m_options.checkPane());
+
+    connect(documents, &QMdiArea::subWindowActivated, this, [this] { activeDocumentChanged(); });
+    connect(&m_options, &ViewOptions::changed, this, &PageCheckPane::followOptions);
+}
+
+void PageCheckPane::attach(frmNotePad* document) {
+    const QPointer<frmNotePad> page(document);
+    // The checker's own view of the document: where its file is and how it
+    // is saved, asked at each check so that a save as is followed.
+    auto* check = new DocumentCheck(document->Text1(), document->decorations(), [page] {
+        PageCheckInput in;
+        if (!page)
+            return in;
+        const DocumentFile& file = page->file();
+        in.encoding = file.format.encoding;
+        in.bomDecides = file.format.bom;
+        if (!file.path.isEmpty())
+            in.folder = QFileInfo(file.path).absolutePath();
+        return in;
+    });
+    check->setLive(m_options.checkPane());
+    connect(check, &DocumentCheck::problemsChanged, this, [this, check] {
+        if (check == m_active)
+            fillList();
+    });
+    // Rows show where their problem stands now, even before the next check.
+    auto* rowsLater = new QTimer(check);
+    rowsLater->setSingleShot(true);
+    connect(rowsLater, &QTimer::timeout, this, [this, check] {
+        if (check == m_active && isVisible())
+            fillList();
+    });
+    connect(document->Text1()->document(), &QTextDocument::blockCountChanged, rowsLater,
+            [rowsLater] { rowsLater->start(0); });
+    const EditMenu* edit = document->editMenu();
+    connect(edit, &EditMenu::checkRequested, this, [this, check] { checkRequested(check); });
+    connect(edit, &EditMenu::nextProblemRequested, this, [this, check] { say(check->goToNext()); });
+    connect(edit, &EditMenu::previousProblemRequested, this,
+            [this, check] { say(check->goToPrevious()); });
+    if (m_documents && documentIn(m_documents->activeSubWindow()) == document)
+        activeDocumentChanged();
+}
+
+void PageCheckPane::checkRequested(DocumentCheck* check) {
+    m_options.setCheckPane(true);
+    if (check->isCurrent()) {
+        say(!check->problems().isEmpty());
+        return;
+    }
+    connect(
+        check, &DocumentCheck::problemsChanged, this,
+        [this, check] { say(!check->problems().isEmpty()); }, Qt::SingleShotConnection);
+    check->check();
+}
+
+void PageCheckPane::say(bool found) {
+    if (!found)
+        Q_EMIT statusText(NoProblemsText);
+}
+
+void PageCheckPane::followOptions() {
+    const bool on = m_options.checkPane();
+    setVisible(on);
+    if (!m_documents)
+        return;
+    for (QMdiSubWindow* frame : m_documents->subWindowList()) {
+        if (frmNotePad* document = documentIn(frame)) {
+            if (auto* check = document->Text1()->findChild<DocumentCheck*>())
+                check->setLive(on);
+        }
+    }
+    if (on && m_active && !m_active->isCurrent())
+        m_active->check();
+}
+
+void PageCheckPane::activeDocumentChanged() {
+    frmNotePad* document = m_documents ? documentIn(m_documents->activeSubWindow()) : nullptr;
+    // A frame without a document (closing) leaves the list as it is.
+    if (m_documents && m_documents->activeSubWindow() && !document)
+        return;
+    m_active = document ? document->Text1()->findChild<DocumentCheck*>() : nullptr;
+    if (m_active && m_options.checkPane() && !m_active->isCurrent())
+        m_active->check();
+    fillList();
+}
+
+void PageCheckPane::fillList() {
+    m_list->clear();
+    if (!m_active)
+        return;
+    QList<QTreeWidgetItem*> rows;
+    const auto& problems = m_active->problems();
+    rows.reserve(problems.size());
+    for (const DocumentCheck::Problem& problem : problems) {
+        auto* row = new QTreeWidgetItem;
+        row->setText(0, QString::number(m_active->lineOf(problem)));
+        row->setText(1, QString::number(m_active->columnOf(problem)));
+        row->setText(2, ProblemKindName(problem.found.kind));
+        row->setIcon(2, style()->standardIcon(iconFor(problem.found.kind)));
+        row->setText(3, problem.found.message);
+        row->setToolTip(3, problem.found.message);
+        rows.append(row);
+    }
+    m_list->addTopLevelItems(rows);
+}
+
+void PageCheckPane::goToRow(int row) {
+    if (!m_active || row < 0)
+        return;
+    m_active->goTo(row);
+    if (auto* editor = qobject_cast<QPlainTextEdit*>(m_active->parent()))
+        editor->setFocus();
+}
+
+void PageCheckPane::closeEvent(QCloseEvent* event) {
+    // The pane's own close button is the Options item unchecked.
+    m_options.setCheckPane(false);
+    event->accept();
+}
+
+bool PageCheckPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            goToRow(m_list->indexOfTopLevelItem(m_list->currentItem()));
+            return true;
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
