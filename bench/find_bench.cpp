@@ -94,7 +94,7 @@ void FindBench::replaceAllInTextBox() {
         replaceAll->click();
         textBox.undo();
     }
-    QCOMPARE(TextBoxText(&textBox), texts.value(name));
+    QCOMPARE(textBoxText(&textBox), texts.value(name));
     QCOMPARE(t.messages.shown.constLast().text,
              QStringLiteral("%1 個の項目を置換しました。").arg(texts.value(name).count(u'\n')));
     dialogs.closeAll();

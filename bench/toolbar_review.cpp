@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
 
     constexpr int Scale = 4;
     constexpr int Columns = 6;
-    const QSize cell(ToolbarButtonSize.width() * 2 + 4, ToolbarButtonSize.height() + 2);
-    const int count = int(ToolbarButtons().size());
+    const QSize cell(toolbarButtonSize.width() * 2 + 4, toolbarButtonSize.height() + 2);
+    const int count = int(toolbarButtons().size());
     QImage sheet(cell.width() * Columns * Scale,
                  cell.height() * ((count + Columns - 1) / Columns) * Scale, QImage::Format_RGB32);
     sheet.fill(QColor(64, 64, 64));
@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < count; ++i) {
         const QPoint at((i % Columns) * cell.width(), (i / Columns) * cell.height());
         painter.drawImage(at, pictures.picture(i, false));
-        painter.drawImage(at + QPoint(ToolbarButtonSize.width() + 1, 0), pictures.picture(i, true));
+        painter.drawImage(at + QPoint(toolbarButtonSize.width() + 1, 0), pictures.picture(i, true));
     }
     painter.end();
 

@@ -69,7 +69,7 @@ private Q_SLOTS:
         QTest::keyClick(&editor.text, '<');
         const int caret = editor.text.textCursor().position();
         QBENCHMARK {
-            const QString text = TextBoxText(&editor.text);
+            const QString text = textBoxText(&editor.text);
             const CompletionContext context = CompletionContextAt(text, caret);
             const QList<CompletionCandidate> list =
                 CompletionCandidates(context, PageLetterCase(text));

@@ -2,11 +2,11 @@
 
 #include <QStringList>
 
-VersionNumbers ProgramVersion() {
+VersionNumbers programVersion() {
     return {VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR, VELMORA_VERSION_PATCH};
 }
 
-QString AboutText(const VersionNumbers& version) {
+QString aboutText(const VersionNumbers& version) {
     const QStringList lines{
         QStringLiteral("KORVA for Windows95 "),
         QStringLiteral("V-%1.%2 [Build:%3]")

@@ -9,7 +9,7 @@ struct VersionNumbers {
 };
 
 // The program's own version, from the build.
-VersionNumbers ProgramVersion();
+VersionNumbers programVersion();
 
 // The five lines of the About box, separated by CR LF, none after the last.
-QString AboutText(const VersionNumbers& version);
+QString aboutText(const VersionNumbers& version);

@@ -22,7 +22,7 @@ frmAbout::frmAbout(QWidget* parent)
     imgIcon->setFixedSize(iconSide, iconSide);
     imgIcon->setPixmap(QApplication::windowIcon().pixmap(iconSide, iconSide));
 
-    auto* AboutApplcation = new QLabel(AboutText(ProgramVersion()), this);
+    auto* AboutApplcation = new QLabel(aboutText(programVersion()), this);
     AboutApplcation->setObjectName(QStringLiteral("AboutApplcation"));
     AboutApplcation->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -37,5 +37,5 @@ frmAbout::frmAbout(QWidget* parent)
     layout->addWidget(cmdOK, 1, 1, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    CenterOnScreen(this);
+    centerOnScreen(this);
 }

@@ -98,7 +98,7 @@ const QString Ellipsis = QStringLiteral("...");
 
 } // namespace
 
-int CharacterWidth(char32_t character) {
+int characterWidth(char32_t character) {
     if (character <= 0xFFFF)
         return doubleWidthTable().isWide(character) ? 2 : 1;
     return isEastAsianWide(character) ? 2 : 1;
@@ -127,7 +127,7 @@ QString TruncateToWidth(const QString& text, qint32 limit, TextEnd end) {
             stopped = true;
             return false;
         }
-        const int width = CharacterWidth(c);
+        const int width = characterWidth(c);
         if (used + width > limit) {
             stopped = true;
             return false;
@@ -148,5 +148,5 @@ QString TruncateToWidth(const QString& text, qint32 limit, TextEnd end) {
 }
 
 QString FileNameCaption(const QString& path) {
-    return TruncateToWidth(BareFileName(path).value_or(path), 50);
+    return TruncateToWidth(bareFileName(path).value_or(path), 50);
 }

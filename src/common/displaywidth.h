@@ -10,7 +10,7 @@
 // rest 1. A surrogate pair is one character.
 
 // Columns of one character, given as its code point.
-int CharacterWidth(char32_t character);
+int characterWidth(char32_t character);
 
 // The sum of the column widths of the text's characters.
 qint32 DisplayWidth(const QString& text);

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-bool FlagFromText(const QString& text) {
+bool flagFromText(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
         return true;
@@ -15,7 +15,7 @@ bool FlagFromText(const QString& text) {
     return LeadingNumber(trimmed) != 0;
 }
 
-std::optional<QColor> ColorFromText(const QString& text) {
+std::optional<QColor> colorFromText(const QString& text) {
     const qint64 value = RoundHalfEven(LeadingNumber(text));
     if (value < 0) {
         // System colours carry the high bit; their low byte is the index.
@@ -32,7 +32,7 @@ std::optional<QColor> ColorFromText(const QString& text) {
     return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
 }
 
-EditorFontSettings ReadEditorFont(const SettingsStore& settings) {
+EditorFontSettings readEditorFont(const SettingsStore& settings) {
     const auto read = [&](const char* name) {
         return settings.ReadSetting(SettingsKeys::Product, QString::fromLatin1(name));
     };
@@ -42,12 +42,12 @@ EditorFontSettings ReadEditorFont(const SettingsStore& settings) {
     if (const QString v = read("FontSize"); !v.isEmpty() && LeadingNumber(v) > 0)
         font.pointSize = LeadingNumber(v);
     if (const QString v = read("FontBold"); !v.isEmpty())
-        font.bold = FlagFromText(v);
+        font.bold = flagFromText(v);
     if (const QString v = read("FontItalic"); !v.isEmpty())
-        font.italic = FlagFromText(v);
+        font.italic = flagFromText(v);
     if (const QString v = read("ForeColor"); !v.isEmpty())
-        font.foreColor = ColorFromText(v);
+        font.foreColor = colorFromText(v);
     if (const QString v = read("BackColor"); !v.isEmpty())
-        font.backColor = ColorFromText(v);
+        font.backColor = colorFromText(v);
     return font;
 }

@@ -19,16 +19,16 @@ struct EditorFontSettings {
     std::optional<QColor> backColor;
 };
 
-EditorFontSettings ReadEditorFont(const SettingsStore& settings);
+EditorFontSettings readEditorFont(const SettingsStore& settings);
 
 // A stored flag back to a Boolean: "True"/"False" in any case, or a number
 // that is not 0.
-bool FlagFromText(const QString& text);
+bool flagFromText(const QString& text);
 
 // A stored colour: red in the low byte, green, then blue. Negative values
 // name system colours; those we know map to the palette (window background
 // and window text), others give nothing.
-std::optional<QColor> ColorFromText(const QString& text);
+std::optional<QColor> colorFromText(const QString& text);
 
 // The default face of a new document and the size it is shown at.
 inline const QString DefaultEditorFontName = ProportionalGothicFace;

@@ -1,6 +1,6 @@
 #include "common/filename.h"
 
-std::optional<QString> BareFileName(const QString& path) {
+std::optional<QString> bareFileName(const QString& path) {
     const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     if (separator < 0)
         return std::nullopt;

@@ -7,4 +7,4 @@
 // The bare file name of a path: the text after its last '/' or '\'; nothing
 // when the path has neither. Both separators count, so Windows paths kept in
 // old settings read the same.
-std::optional<QString> BareFileName(const QString& path);
+std::optional<QString> bareFileName(const QString& path);

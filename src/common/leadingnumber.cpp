@@ -93,7 +93,7 @@ qint64 RoundHalfEven(double value) {
     return qint64(rounded);
 }
 
-std::optional<double> WholeNumber(const QString& text) {
+std::optional<double> wholeNumber(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;

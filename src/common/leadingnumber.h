@@ -16,7 +16,7 @@ qint64 RoundHalfEven(double value);
 
 // Converts a whole text to a number, or nothing when the text is not a number
 // as a whole (empty, "abc", "2x"). Blanks around the number are allowed.
-std::optional<double> WholeNumber(const QString& text);
+std::optional<double> wholeNumber(const QString& text);
 
 // The text with the full-width digits, signs, point and blanks that a
 // Japanese input method types ("１２", "－３．５") written as their ASCII

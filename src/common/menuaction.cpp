@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
-QAction* AddMenuAction(QMenu* menu, const QString& objectName, const QString& caption,
+QAction* addMenuAction(QMenu* menu, const QString& objectName, const QString& caption,
                        const QKeySequence& shortcut) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(objectName);

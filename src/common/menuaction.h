@@ -8,5 +8,5 @@ class QMenu;
 
 // Appends an item to the menu under its design name, so tests and
 // automation find it by objectName.
-QAction* AddMenuAction(QMenu* menu, const QString& objectName, const QString& caption,
+QAction* addMenuAction(QMenu* menu, const QString& objectName, const QString& caption,
                        const QKeySequence& shortcut = {});

@@ -20,7 +20,7 @@ public:
 
 } // namespace
 
-QString ToTextBoxLineEnds(const QString& original) {
+QString toTextBoxLineEnds(const QString& original) {
     QString text = original;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
@@ -31,19 +31,19 @@ void AppendUndoBoundary(QTextDocument* document) {
     document->appendUndoItem(new InsertionBoundary);
 }
 
-void ReplaceSelection(QPlainTextEdit* textBox, const QString& text) {
+void replaceSelection(QPlainTextEdit* textBox, const QString& text) {
     QTextCursor cursor = textBox->textCursor();
     if (text.isEmpty() && !cursor.hasSelection())
         return; // nothing changes, so no empty undo step either
     cursor.beginEditBlock();
-    cursor.insertText(ToTextBoxLineEnds(text));
+    cursor.insertText(toTextBoxLineEnds(text));
     AppendUndoBoundary(textBox->document());
     cursor.endEditBlock();
     textBox->setTextCursor(cursor);
     textBox->ensureCursorVisible();
 }
 
-QString TextBoxText(const QPlainTextEdit* textBox) {
+QString textBoxText(const QPlainTextEdit* textBox) {
     QString text = textBox->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(QChar::LineSeparator, u'\n');

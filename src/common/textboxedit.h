@@ -12,15 +12,15 @@ class QTextDocument;
 // registered tags, the date, the object editor, replacing) goes through here.
 // The text may use CR LF line ends; the text box holds "\n" only, and a save
 // writes the file's own line ends back.
-void ReplaceSelection(QPlainTextEdit* textBox, const QString& text);
+void replaceSelection(QPlainTextEdit* textBox, const QString& text);
 
 // Ends the undo step being recorded, so that text typed next is never taken
 // back together with it. Call it inside an edit block, after the insertion.
 void AppendUndoBoundary(QTextDocument* document);
 
 // CR LF and lone CR turned into "\n", the form the text box holds.
-QString ToTextBoxLineEnds(const QString& text);
+QString toTextBoxLineEnds(const QString& text);
 
 // The text box's whole text with "\n" line ends, exactly as typed: unlike
 // toPlainText() it keeps no-break spaces.
-QString TextBoxText(const QPlainTextEdit* textBox);
+QString textBoxText(const QPlainTextEdit* textBox);

@@ -172,7 +172,7 @@ QString cCommonDlg::HelpKey() const {
 
 void cCommonDlg::setHelpKey(const QString& key) {
     // A text that is no whole number leaves the key as it was.
-    const std::optional<double> number = WholeNumber(key);
+    const std::optional<double> number = wholeNumber(key);
     if (!number)
         return;
     if (*number < std::numeric_limits<qint32>::min() ||
@@ -197,5 +197,5 @@ void cCommonDlg::setForm(QWidget* owner) {
 }
 
 QString cCommonDlg::ErrDescription() const {
-    return CommonDialogErrorText(m_errNumber);
+    return commonDialogErrorText(m_errNumber);
 }

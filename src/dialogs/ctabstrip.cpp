@@ -108,7 +108,7 @@ void cTabStrip::KeyDown(int keyCode, Qt::KeyboardModifiers) {
     DrawFocusMark(m_selectedIndex, true);
 }
 
-int cTabStrip::TabAt(double x, double y) const {
+int cTabStrip::tabAt(double x, double y) const {
     for (int i = 0; i < Count(); ++i) {
         const TabEntry& tab = m_tabs[i];
         if (tab.Left <= x && x <= tab.Left + tab.Width && tab.Top <= y && y <= tab.Top + tab.Height)
@@ -120,7 +120,7 @@ int cTabStrip::TabAt(double x, double y) const {
 void cTabStrip::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
     if (button != Qt::LeftButton)
         return;
-    const int hit = TabAt(x, y);
+    const int hit = tabAt(x, y);
     if (hit == m_selectedIndex)
         return;
     if (hit >= 0)
@@ -271,7 +271,7 @@ void cTabStrip::DrawFocusMark(int index, bool show) {
     m_picture->changed();
 }
 
-cTabStrip& SharedTabStrip() {
+cTabStrip& sharedTabStrip() {
     static cTabStrip strip;
     return strip;
 }

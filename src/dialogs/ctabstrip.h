@@ -71,7 +71,7 @@ public:
 
     // The tab whose rectangle (edges included) holds (x, y), tried from the
     // left; -1 when none does.
-    int TabAt(double x, double y) const;
+    int tabAt(double x, double y) const;
 
 private:
     void DrawTabs();
@@ -85,4 +85,4 @@ private:
 
 // The one tab strip of the program, shared by the tabbed dialogs; each resets
 // it with Clear() when it sets up.
-cTabStrip& SharedTabStrip();
+cTabStrip& sharedTabStrip();

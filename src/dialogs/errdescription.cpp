@@ -42,7 +42,7 @@ constexpr ErrorText ErrorTexts[] = {
 
 } // namespace
 
-QString CommonDialogErrorText(qint32 errorNumber) {
+QString commonDialogErrorText(qint32 errorNumber) {
     for (const ErrorText& entry : ErrorTexts) {
         if (entry.code == errorNumber)
             return QString::fromUtf8(entry.text);

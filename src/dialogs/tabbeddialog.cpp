@@ -19,7 +19,7 @@ bool takesTabFocus(const QWidget* widget) {
 
 // Shows the page step tabs away, going round at the ends.
 void stepPage(PictureBox* picTab, int step, const std::function<void()>& pageMayHaveChanged) {
-    cTabStrip& strip = SharedTabStrip();
+    cTabStrip& strip = sharedTabStrip();
     const int count = strip.Count();
     if (count < 2)
         return;
@@ -45,7 +45,7 @@ void stepPage(PictureBox* picTab, int step, const std::function<void()>& pageMay
 
 } // namespace
 
-PictureBox* SetUpTabbedDialog(QDialog* dialog, const QSize& sizeTwips, const QRect& tabTwips,
+PictureBox* setUpTabbedDialog(QDialog* dialog, const QSize& sizeTwips, const QRect& tabTwips,
                               std::span<PictureBox*> sheets) {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -63,19 +63,19 @@ PictureBox* SetUpTabbedDialog(QDialog* dialog, const QSize& sizeTwips, const QRe
     return picTab;
 }
 
-void RouteTabStripEvents(PictureBox* picTab, QObject* context,
+void routeTabStripEvents(PictureBox* picTab, QObject* context,
                          const std::function<void()>& pageMayHaveChanged) {
-    QObject::connect(picTab, &PictureBox::gotFocus, context, [] { SharedTabStrip().GotFocus(); });
-    QObject::connect(picTab, &PictureBox::lostFocus, context, [] { SharedTabStrip().LostFocus(); });
+    QObject::connect(picTab, &PictureBox::gotFocus, context, [] { sharedTabStrip().GotFocus(); });
+    QObject::connect(picTab, &PictureBox::lostFocus, context, [] { sharedTabStrip().LostFocus(); });
     QObject::connect(picTab, &PictureBox::keyDown, context,
                      [pageMayHaveChanged](int key, Qt::KeyboardModifiers modifiers) {
-                         SharedTabStrip().KeyDown(key, modifiers);
+                         sharedTabStrip().KeyDown(key, modifiers);
                          pageMayHaveChanged();
                      });
     QObject::connect(picTab, &PictureBox::mouseDown, context,
                      [pageMayHaveChanged](Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                           QPointF position) {
-                         SharedTabStrip().MouseDown(button, modifiers, position.x(), position.y());
+                         sharedTabStrip().MouseDown(button, modifiers, position.x(), position.y());
                          pageMayHaveChanged();
                      });
 
@@ -96,7 +96,7 @@ void RouteTabStripEvents(PictureBox* picTab, QObject* context,
             -1, "previousPageKeys");
 }
 
-QPushButton* AddOkAndCancel(QDialog* dialog, const QRect& okTwips, const QRect& cancelTwips) {
+QPushButton* addOkAndCancel(QDialog* dialog, const QRect& okTwips, const QRect& cancelTwips) {
     auto* cmdOK = new QPushButton(QStringLiteral("&OK"), dialog);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);

@@ -15,7 +15,7 @@ class QPushButton;
 // a close box only, the tab strip's surface "picTab" at tabTwips and one page
 // surface per entry of sheets ("picTabSheet0", "picTabSheet1", ...). Returns
 // the tab strip's surface; the pages are placed by the dialog.
-PictureBox* SetUpTabbedDialog(QDialog* dialog, const QSize& sizeTwips, const QRect& tabTwips,
+PictureBox* setUpTabbedDialog(QDialog* dialog, const QSize& sizeTwips, const QRect& tabTwips,
                               std::span<PictureBox*> sheets);
 
 // Hands the focus, key and mouse events of the tab strip's surface to the
@@ -26,13 +26,13 @@ PictureBox* SetUpTabbedDialog(QDialog* dialog, const QSize& sizeTwips, const QRe
 // page, Ctrl+Shift+Tab and Ctrl+PageUp the one before, going round at either
 // end, as Qt's own tab widgets do. A focus that was on the page left behind
 // moves to the first control of the page shown.
-void RouteTabStripEvents(PictureBox* picTab, QObject* context,
+void routeTabStripEvents(PictureBox* picTab, QObject* context,
                          const std::function<void()>& pageMayHaveChanged);
 
 // The tabbed dialogs' "&OK" (the default button, "cmdOK") and "ｷｬﾝｾﾙ"
 // ("cmdCancel", which rejects the dialog). Returns OK for the dialog to
 // connect.
-QPushButton* AddOkAndCancel(QDialog* dialog, const QRect& okTwips, const QRect& cancelTwips);
+QPushButton* addOkAndCancel(QDialog* dialog, const QRect& okTwips, const QRect& cancelTwips);
 
 // The room kept free between the controls and the page's frame.
 inline constexpr int PageMarginPixels = 4;

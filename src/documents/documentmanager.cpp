@@ -32,7 +32,7 @@ DocumentManager::DocumentManager(const DocumentContext& context, QMdiArea* area,
 
 DocumentManager::~DocumentManager() = default;
 
-frmNotePad* DocumentManager::ActiveDocument() const {
+frmNotePad* DocumentManager::activeDocument() const {
     QMdiSubWindow* frame = m_area ? m_area->currentSubWindow() : nullptr;
     return frame ? qobject_cast<frmNotePad*>(frame->widget()) : nullptr;
 }
@@ -53,7 +53,7 @@ QList<frmNotePad*> DocumentManager::openDocuments() const {
 frmNotePad* DocumentManager::NewDocument() {
     const QString userName =
         m_context.services.settings.ReadSetting(SettingsKeys::Product, QStringLiteral("UserName"));
-    return showNewWindow(SkeletonText(userName), DocumentFile{});
+    return showNewWindow(skeletonText(userName), DocumentFile{});
 }
 
 frmNotePad* DocumentManager::newRecoveryWindow() {
@@ -166,7 +166,7 @@ int DocumentManager::openFiles(const QStringList& paths, OpenSource source) {
 }
 
 void DocumentManager::OpenWithDialog(QWidget* owner) {
-    const QString path = m_context.fileDialogs.OpenDialog(owner);
+    const QString path = m_context.fileDialogs.openDialog(owner);
     if (!path.isEmpty())
         openFile(path, OpenSource::Dialog);
 }

@@ -41,7 +41,7 @@ public:
     bool AnyDocumentOpen() const { return m_table.AnyDocumentOpen(); }
     bool isOpen(int slot) const { return m_table.isOpen(slot); }
     // The active document window, or none.
-    frmNotePad* ActiveDocument() const;
+    frmNotePad* activeDocument() const;
     frmNotePad* document(int slot) const;
     // The open windows, lowest slot first.
     QList<frmNotePad*> openDocuments() const;

@@ -45,5 +45,5 @@ void DocumentTextBox::dropEvent(QDropEvent* event) {
 
 void DocumentTextBox::insertFromMimeData(const QMimeData* source) {
     if (source && source->hasText())
-        ReplaceSelection(this, source->text());
+        replaceSelection(this, source->text());
 }

@@ -17,7 +17,7 @@ cCommonDlg& FileDialogs::dialog(QWidget* owner) {
     return *m_dialog;
 }
 
-QString FileDialogs::OpenDialog(QWidget* owner) {
+QString FileDialogs::openDialog(QWidget* owner) {
     cCommonDlg& dlg = dialog(owner);
     dlg.setDialogTitle(ChooseFileTitle);
     dlg.setFilter(QStringLiteral("Html Files (*.Html;*.Htm)|*.Html;*.Htm|All Files (*.*)|*.*"));

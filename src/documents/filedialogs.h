@@ -19,7 +19,7 @@ public:
 
     // The open dialog; the chosen path, or empty when cancelled. Whether the
     // file may be opened is the document manager's rule.
-    QString OpenDialog(QWidget* owner);
+    QString openDialog(QWidget* owner);
     // The save dialog; the chosen path, or empty when cancelled.
     QString SaveAsDialog(QWidget* owner, const QString& proposedName);
 

@@ -133,18 +133,18 @@ void frmNotePad::setFile(const DocumentFile& file) {
 
 void frmNotePad::load(const QString& text, const DocumentFile& file) {
     setFile(file);
-    m_text->setPlainText(ToTextBoxLineEnds(text));
+    m_text->setPlainText(toTextBoxLineEnds(text));
     m_text->document()->setModified(false);
 }
 
 void frmNotePad::setText(const QString& text) {
     QTextCursor cursor(m_text->document());
     cursor.select(QTextCursor::Document);
-    cursor.insertText(ToTextBoxLineEnds(text));
+    cursor.insertText(toTextBoxLineEnds(text));
 }
 
 QString frmNotePad::text() const {
-    return TextBoxText(m_text);
+    return textBoxText(m_text);
 }
 
 bool frmNotePad::isModified() const {
@@ -176,7 +176,7 @@ void frmNotePad::runToolbarCommand(const ToolbarCommand& command) {
     using Kind = ToolbarCommand::Kind;
     switch (command.kind) {
     case Kind::Save:
-        ToolbarSave();
+        toolbarSave();
         break;
     case Kind::Undo:
         EditUndo(m_text);
@@ -359,14 +359,14 @@ bool frmNotePad::Save() {
     return saveWith(SaveRoute());
 }
 
-bool frmNotePad::SaveAs() {
+bool frmNotePad::saveAs() {
     SaveRoute route = untitledNamed(UntitledSaveAsName);
     route.chooseName = true;
     route.listInRecentFiles = true;
     return saveWith(route);
 }
 
-bool frmNotePad::ToolbarSave() {
+bool frmNotePad::toolbarSave() {
     SaveRoute route = untitledNamed(UntitledSaveAsName);
     route.listInRecentFiles = true;
     return saveWith(route);
@@ -418,11 +418,11 @@ void frmNotePad::buildMenus() {
     m_editMenu = new EditMenu(m_menuBar, m_text, m_context.services);
     QMenu* edit = m_editMenu->menu();
     edit->addSeparator()->setObjectName(QStringLiteral("mnuESep3"));
-    connect(AddMenuAction(edit, QStringLiteral("mnuEJumpTag"),
+    connect(addMenuAction(edit, QStringLiteral("mnuEJumpTag"),
                           QStringLiteral("対応するタグへ移動(&J)"),
                           QKeySequence(Qt::CTRL | Qt::Key_J)),
             &QAction::triggered, m_decorations, &TextBoxDecorations::jumpToMatchingTag);
-    connect(AddMenuAction(edit, QStringLiteral("mnuEGoToLine"),
+    connect(addMenuAction(edit, QStringLiteral("mnuEGoToLine"),
                           QStringLiteral("指定行へ移動(&G)..."),
                           QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, this, &frmNotePad::goToLine);
@@ -436,7 +436,7 @@ void frmNotePad::buildMenus() {
                                        MenuBarKind::Document);
     connect(m_programMenus.closeItem, &QAction::triggered, this, [this] { closeWindow(); });
     connect(m_programMenus.saveItem, &QAction::triggered, this, [this] { Save(); });
-    connect(m_programMenus.saveAsItem, &QAction::triggered, this, [this] { SaveAs(); });
+    connect(m_programMenus.saveAsItem, &QAction::triggered, this, [this] { saveAs(); });
     // The reopen items need a file, the marks show its form: all follow the
     // file, whether or not the menu is ever opened.
     connect(this, &frmNotePad::fileChanged, this, &frmNotePad::updateEncodingMenu);

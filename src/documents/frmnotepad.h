@@ -107,10 +107,10 @@ public:
     bool Save();
     // Save under a name chosen in the save dialog; the file joins the recent
     // files when it was written.
-    bool SaveAs();
+    bool saveAs();
     // The toolbar's save: like Save, but an untitled document proposes a name
     // and the file joins the recent files.
-    bool ToolbarSave();
+    bool toolbarSave();
 
     // Reads the document's file again in the given encoding (UTF-16 in the
     // byte order its mark gives, little-endian without one), after the save

@@ -39,7 +39,7 @@ void buildEncodingMenu(ProgramMenus& menus, QMenu* file) {
     int n = 1;
     for (const auto& [caption, encoding] : reopenChoices)
         menus.reopenItems.append(
-            {AddMenuAction(reopen, QStringLiteral("mnuReopen%1").arg(n++), caption), encoding});
+            {addMenuAction(reopen, QStringLiteral("mnuReopen%1").arg(n++), caption), encoding});
 
     QMenu* convert = addSubmenu(menus.encodingMenu, QStringLiteral("変換して保存"),
                                 QStringLiteral("mnuConvert"));
@@ -53,7 +53,7 @@ void buildEncodingMenu(ProgramMenus& menus, QMenu* file) {
     };
     n = 1;
     for (const auto& [caption, choice] : convertChoices) {
-        QAction* item = AddMenuAction(convert, QStringLiteral("mnuConvert%1").arg(n++), caption);
+        QAction* item = addMenuAction(convert, QStringLiteral("mnuConvert%1").arg(n++), caption);
         item->setCheckable(true);
         menus.convertItems.append({item, choice});
     }
@@ -61,7 +61,7 @@ void buildEncodingMenu(ProgramMenus& menus, QMenu* file) {
     const std::pair<QString, LineEnd> lineEnds[] = {{QStringLiteral("CRLF"), LineEnd::CrLf},
                                                     {QStringLiteral("LF"), LineEnd::Lf}};
     for (const auto& [caption, lineEnd] : lineEnds) {
-        QAction* item = AddMenuAction(convert, QStringLiteral("mnuLineEnd") + caption, caption);
+        QAction* item = addMenuAction(convert, QStringLiteral("mnuLineEnd") + caption, caption);
         item->setCheckable(true);
         menus.lineEndItems.append({item, lineEnd});
     }
@@ -71,32 +71,32 @@ void buildFileMenu(ProgramMenus& menus, QMenuBar* bar, RecentFiles& recentFiles,
     QMenu* file = newMenu(bar, FileMenuCaption, QStringLiteral("mnuFile"));
     bar->insertMenu(bar->actions().value(0), file);
     menus.file = file;
-    menus.newItem = AddMenuAction(file, QStringLiteral("mnuFNew"), NewItemCaption,
+    menus.newItem = addMenuAction(file, QStringLiteral("mnuFNew"), NewItemCaption,
                                   QKeySequence(Qt::CTRL | Qt::Key_N));
-    menus.openItem = AddMenuAction(file, QStringLiteral("mnuFOpen"), OpenItemCaption,
+    menus.openItem = addMenuAction(file, QStringLiteral("mnuFOpen"), OpenItemCaption,
                                    QKeySequence(Qt::CTRL | Qt::Key_O));
     if (kind == MenuBarKind::MainWindow) {
         file->addSeparator()->setObjectName(QStringLiteral("mnuSeparator1"));
     } else {
         // Ctrl+F4 closes the active document, as in every MDI program.
         menus.closeItem =
-            AddMenuAction(file, QStringLiteral("mnuClose"), QStringLiteral("閉じる(&C)"),
+            addMenuAction(file, QStringLiteral("mnuClose"), QStringLiteral("閉じる(&C)"),
                           QKeySequence(Qt::CTRL | Qt::Key_F4));
         menus.saveItem =
-            AddMenuAction(file, QStringLiteral("mnuFSave"), QStringLiteral("上書き保存(&S)..."),
+            addMenuAction(file, QStringLiteral("mnuFSave"), QStringLiteral("上書き保存(&S)..."),
                           QKeySequence(Qt::CTRL | Qt::Key_S));
-        menus.saveAsItem = AddMenuAction(file, QStringLiteral("mnuFSaveAs"),
+        menus.saveAsItem = addMenuAction(file, QStringLiteral("mnuFSaveAs"),
                                          QStringLiteral("名前を付けて保存(&A)..."));
         buildEncodingMenu(menus, file);
         file->addSeparator()->setObjectName(QStringLiteral("mnuFSep1"));
         QMenu* navi =
             addSubmenu(file, QStringLiteral("ﾌﾞﾗｳｻﾞの起動(&B)"), QStringLiteral("mnuNavi"));
         for (int n = 1; n <= 2; ++n)
-            menus.browseItems[n] = AddMenuAction(navi, QStringLiteral("mnuBrowse%1").arg(n),
+            menus.browseItems[n] = addMenuAction(navi, QStringLiteral("mnuBrowse%1").arg(n),
                                                  QStringLiteral("ﾌﾞﾗｳｻﾞ &%1").arg(n));
         file->addSeparator()->setObjectName(QStringLiteral("mnuFSep2"));
     }
-    menus.exitItem = AddMenuAction(file, QStringLiteral("mnuFExit"), ExitItemCaption);
+    menus.exitItem = addMenuAction(file, QStringLiteral("mnuFExit"), ExitItemCaption);
     menus.recentFiles = new RecentFileMenu(file, recentFiles, file);
 }
 
@@ -117,13 +117,13 @@ void buildOptionsMenu(ProgramMenus& menus, QMenuBar* bar, ViewOptions& viewOptio
         {ViewSwitch::CheckPane, "mnuOCheckPane", QStringLiteral("ﾁｪｯｸ結果の表示(&E)")},
     };
     for (const auto& item : switches) {
-        QAction* action = AddMenuAction(options, QString::fromLatin1(item.name), item.caption);
+        QAction* action = addMenuAction(options, QString::fromLatin1(item.name), item.caption);
         bindViewSwitch(action, viewOptions, item.which);
         menus.switchItems[size_t(item.which)] = action;
     }
     if (kind == MenuBarKind::Document)
         menus.preferencesItem =
-            AddMenuAction(options, QStringLiteral("mnuPrep"), QStringLiteral("環境設定(&P)"));
+            addMenuAction(options, QStringLiteral("mnuPrep"), QStringLiteral("環境設定(&P)"));
 }
 
 void buildWindowMenu(ProgramMenus& menus, QMenuBar* bar) {
@@ -131,11 +131,11 @@ void buildWindowMenu(ProgramMenus& menus, QMenuBar* bar) {
     bar->addMenu(window);
     menus.window = window;
     menus.cascadeItem =
-        AddMenuAction(window, QStringLiteral("mnuWCascade"), QStringLiteral("重ねて表示(&C)"));
+        addMenuAction(window, QStringLiteral("mnuWCascade"), QStringLiteral("重ねて表示(&C)"));
     menus.tileItem =
-        AddMenuAction(window, QStringLiteral("mnuWTile"), QStringLiteral("並べて表示(&T)"));
+        addMenuAction(window, QStringLiteral("mnuWTile"), QStringLiteral("並べて表示(&T)"));
     menus.arrangeItem =
-        AddMenuAction(window, QStringLiteral("mnuWArrange"), QStringLiteral("ｱｲｺﾝの整列(&A)"));
+        addMenuAction(window, QStringLiteral("mnuWArrange"), QStringLiteral("ｱｲｺﾝの整列(&A)"));
 }
 
 } // namespace
@@ -149,7 +149,7 @@ ProgramMenus buildProgramMenus(QMenuBar* bar, RecentFiles& recentFiles, ViewOpti
         buildWindowMenu(menus, bar);
     QMenu* help = newMenu(bar, HelpMenuCaption, QStringLiteral("mnuHelp"));
     bar->addMenu(help);
-    menus.aboutItem = AddMenuAction(help, QStringLiteral("mnuAbout"), AboutItemCaption);
+    menus.aboutItem = addMenuAction(help, QStringLiteral("mnuAbout"), AboutItemCaption);
     return menus;
 }
 

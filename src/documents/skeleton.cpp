@@ -2,17 +2,17 @@
 
 #include <QStringList>
 
-QString TitleLine(const QString& userName) {
+QString titleLine(const QString& userName) {
     if (userName.isEmpty() || userName == NotRegisteredText)
         return QStringLiteral("<TITLE>ここにタイトル</TITLE>");
     return QStringLiteral("<TITLE>") + userName + QStringLiteral("のホームページ</TITLE>");
 }
 
-QString SkeletonText(const QString& userName) {
+QString skeletonText(const QString& userName) {
     const QStringList lines{
         QStringLiteral("<HTML>"),
         QStringLiteral("<HEAD>"),
-        TitleLine(userName),
+        titleLine(userName),
         QStringLiteral("</HEAD>"),
         QStringLiteral("<BODY>"),
         QStringLiteral("<!-- ここから本文を書く -->"),

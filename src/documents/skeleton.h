@@ -7,10 +7,10 @@ inline const QString NotRegisteredText = QStringLiteral("登録されていま�
 
 // The title line of a new page: the user's home page, or a placeholder when
 // no name is stored.
-QString TitleLine(const QString& userName);
+QString titleLine(const QString& userName);
 
 // The HTML skeleton of a new page, every line ended by CR LF.
-QString SkeletonText(const QString& userName);
+QString skeletonText(const QString& userName);
 
 // An untitled document's caption begins with this, followed by ":" and its
 // number; the save dialogs propose the names below for it.

@@ -1,6 +1,6 @@
 #include "editing/datetimetext.h"
 
-QString DateTimeText(const QDateTime& when, const QLocale& locale) {
+QString dateTimeText(const QDateTime& when, const QLocale& locale) {
     return locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
            locale.toString(when.time(), QLocale::ShortFormat);
 }

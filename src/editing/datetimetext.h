@@ -6,4 +6,4 @@
 
 // The date and time as the date insertion writes it: the locale's short date,
 // a blank and the locale's short time ("2026/12/13 15:05" in Japanese).
-QString DateTimeText(const QDateTime& when, const QLocale& locale = QLocale());
+QString dateTimeText(const QDateTime& when, const QLocale& locale = QLocale());

@@ -12,7 +12,7 @@ void EditUndo(QPlainTextEdit* textBox) {
         textBox->undo();
 }
 
-void EditRedo(QPlainTextEdit* textBox) {
+void editRedo(QPlainTextEdit* textBox) {
     if (textBox)
         textBox->redo();
 }
@@ -42,12 +42,12 @@ void EditClear(QPlainTextEdit* textBox) {
     textBox->setTextCursor(cursor);
 }
 
-void EditSelectAll(QPlainTextEdit* textBox) {
+void editSelectAll(QPlainTextEdit* textBox) {
     if (textBox)
         textBox->selectAll();
 }
 
-void InsertDateTime(QPlainTextEdit* textBox, const Clock& clock) {
+void insertDateTime(QPlainTextEdit* textBox, const Clock& clock) {
     if (textBox)
-        ReplaceSelection(textBox, DateTimeText(clock.now()));
+        replaceSelection(textBox, dateTimeText(clock.now()));
 }

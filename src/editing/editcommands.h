@@ -8,16 +8,16 @@ class QPlainTextEdit;
 
 void EditUndo(QPlainTextEdit* textBox);
 // Takes back the last undo.
-void EditRedo(QPlainTextEdit* textBox);
+void editRedo(QPlainTextEdit* textBox);
 // Cut and copy leave the clipboard alone when nothing is selected.
 void EditCut(QPlainTextEdit* textBox);
 void EditCopy(QPlainTextEdit* textBox);
 void EditPaste(QPlainTextEdit* textBox);
 // Deletes the selection; nothing happens without one.
 void EditClear(QPlainTextEdit* textBox);
-void EditSelectAll(QPlainTextEdit* textBox);
+void editSelectAll(QPlainTextEdit* textBox);
 
-// Replaces the selection with the current date and time (DateTimeText) as one
+// Replaces the selection with the current date and time (dateTimeText) as one
 // undoable edit, the caret after it. The clipboard is not used, and the focus
 // stays where it is.
-void InsertDateTime(QPlainTextEdit* textBox, const Clock& clock);
+void insertDateTime(QPlainTextEdit* textBox, const Clock& clock);

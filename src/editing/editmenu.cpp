@@ -21,7 +21,7 @@ EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices
 
     auto add = [this](const QString& name, const QString& caption, const QKeySequence& shortcut,
                       void (*command)(QPlainTextEdit*)) {
-        QAction* action = AddMenuAction(m_menu, name, caption, shortcut);
+        QAction* action = addMenuAction(m_menu, name, caption, shortcut);
         connect(action, &QAction::triggered, this, [this, command] { command(m_textBox); });
         return action;
     };
@@ -30,7 +30,7 @@ EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices
     add(QStringLiteral("mnuUndo"), QStringLiteral("元に戻す(&U)"),
         QKeySequence(Qt::CTRL | Qt::Key_Z), EditUndo);
     // Takes back an undo too many.
-    add(QStringLiteral("mnuERedo"), QStringLiteral("やり直し(&R)"), {}, EditRedo)
+    add(QStringLiteral("mnuERedo"), QStringLiteral("やり直し(&R)"), {}, editRedo)
         ->setShortcuts(
             {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     separator(QStringLiteral("mnuESep"));
@@ -44,33 +44,33 @@ EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices
         QKeySequence(Qt::CTRL | Qt::Key_D), EditClear);
     separator(QStringLiteral("mnuESep1"));
     add(QStringLiteral("mnuESelectAll"), QStringLiteral("すべてを選択(&A)"),
-        QKeySequence(Qt::CTRL | Qt::Key_A), EditSelectAll);
+        QKeySequence(Qt::CTRL | Qt::Key_A), editSelectAll);
 
     QAction* time = m_menu->addAction(QStringLiteral("日付/時刻の挿入(&D)"));
     time->setObjectName(QStringLiteral("mnuETime"));
     connect(time, &QAction::triggered, this,
-            [this] { InsertDateTime(m_textBox, m_services.clock); });
+            [this] { insertDateTime(m_textBox, m_services.clock); });
     separator(QStringLiteral("mnuESep2"));
 
     // Find and replace belong to the whole program; the document window
     // passes the requests on.
-    connect(AddMenuAction(m_menu, QStringLiteral("mnuSFind"), QStringLiteral("検索(&F)"),
+    connect(addMenuAction(m_menu, QStringLiteral("mnuSFind"), QStringLiteral("検索(&F)"),
                           QKeySequence(Qt::CTRL | Qt::Key_F)),
             &QAction::triggered, this, &EditMenu::findRequested);
-    connect(AddMenuAction(m_menu, QStringLiteral("mnuSFindNext"), QStringLiteral("次を検索(&N)"),
+    connect(addMenuAction(m_menu, QStringLiteral("mnuSFindNext"), QStringLiteral("次を検索(&N)"),
                           QKeySequence(Qt::Key_F3)),
             &QAction::triggered, this, &EditMenu::findNextRequested);
-    connect(AddMenuAction(m_menu, QStringLiteral("mnuSReplace"), QStringLiteral("置換(&H)..."),
+    connect(addMenuAction(m_menu, QStringLiteral("mnuSReplace"), QStringLiteral("置換(&H)..."),
                           QKeySequence(Qt::CTRL | Qt::Key_H)),
             &QAction::triggered, this, &EditMenu::replaceRequested);
     separator(QStringLiteral("mnuESep4"));
-    connect(AddMenuAction(m_menu, QStringLiteral("mnuECheck"), QStringLiteral("ﾍﾟｰｼﾞのﾁｪｯｸ(&K)"),
+    connect(addMenuAction(m_menu, QStringLiteral("mnuECheck"), QStringLiteral("ﾍﾟｰｼﾞのﾁｪｯｸ(&K)"),
                           QKeySequence(Qt::Key_F7)),
             &QAction::triggered, this, &EditMenu::checkRequested);
-    connect(AddMenuAction(m_menu, QStringLiteral("mnuENextProblem"), QStringLiteral("次の問題(&X)"),
+    connect(addMenuAction(m_menu, QStringLiteral("mnuENextProblem"), QStringLiteral("次の問題(&X)"),
                           QKeySequence(Qt::Key_F8)),
             &QAction::triggered, this, &EditMenu::nextProblemRequested);
-    connect(AddMenuAction(m_menu, QStringLiteral("mnuEPreviousProblem"), QStringLiteral("前の問題"),
+    connect(addMenuAction(m_menu, QStringLiteral("mnuEPreviousProblem"), QStringLiteral("前の問題"),
                           QKeySequence(Qt::SHIFT | Qt::Key_F8)),
             &QAction::triggered, this, &EditMenu::previousProblemRequested);
 }

@@ -163,7 +163,7 @@ void FindDialogs::search() {
     if (!box || !patternIsUsable(FindTexts::FindTitle))
         return;
     const std::optional<TextMatch> match =
-        FindNext(TextBoxText(box), box->textCursor().selectionStart(), m_state);
+        FindNext(textBoxText(box), box->textCursor().selectionStart(), m_state);
     if (match)
         select(box, match->start, match->length);
     else
@@ -177,9 +177,9 @@ void FindDialogs::replaceOne() {
     const QTextCursor cursor = box->textCursor();
     const int start = cursor.selectionStart();
     const std::optional<QString> replacement =
-        replacementForSelection(TextBoxText(box), start, cursor.selectionEnd() - start, m_state);
+        replacementForSelection(textBoxText(box), start, cursor.selectionEnd() - start, m_state);
     if (replacement) {
-        ReplaceSelection(box, *replacement);
+        replaceSelection(box, *replacement);
         // Upward, the next search starts ahead of the new text, so that the
         // replacement itself is never found again.
         if (m_state.direction == FindDirection::Backward)
@@ -194,13 +194,13 @@ void FindDialogs::replaceAll() {
     QPlainTextEdit* box = textBox();
     if (!box || !patternIsUsable(FindTexts::ReplaceTitle))
         return;
-    const ReplaceAllResult result = ::replaceAll(TextBoxText(box), m_state);
+    const ReplaceAllResult result = ::replaceAll(textBoxText(box), m_state);
     if (result.count == 0) {
         showNotFound();
         return;
     }
     select(box, result.from, result.to - result.from);
-    ReplaceSelection(box, result.replacement);
+    replaceSelection(box, result.replacement);
     showMessage(QStringLiteral("%1 個の項目を置換しました。").arg(result.count),
                 FindTexts::ReplaceTitle, MessageBoxes::Icon::Information);
 }

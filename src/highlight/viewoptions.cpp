@@ -65,7 +65,7 @@ void ViewOptions::setOn(ViewSwitch which, bool on) {
 }
 
 EditorFontSettings ViewOptions::editorFont() const {
-    return ReadEditorFont(m_settings);
+    return readEditorFont(m_settings);
 }
 
 void ViewOptions::editorFontStored() {

@@ -44,7 +44,7 @@ frmAddTag::frmAddTag(const AppServices& services, const QString& startTag, const
 
     connect(cndOK, &QPushButton::clicked, this, &frmAddTag::confirm);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    CenterOnScreen(this);
+    centerOnScreen(this);
 }
 
 QString frmAddTag::startTag() const {
@@ -56,7 +56,7 @@ QString frmAddTag::endTag() const {
 }
 
 void frmAddTag::confirm() {
-    if (IsValidUserTagPair(startTag(), endTag())) {
+    if (isValidUserTagPair(startTag(), endTag())) {
         accept();
         return;
     }

@@ -49,7 +49,7 @@ frmTag::frmTag(const AppServices& services, UserTags& tags, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmTag::confirm);
-    CenterOnScreen(this);
+    centerOnScreen(this);
 }
 
 void frmTag::runSysButton(int index) {
@@ -98,7 +98,7 @@ void frmTag::editPair() {
     const int row = selectedRow();
     if (row < 0)
         return;
-    const auto [start, end] = SplitUserTagLine(m_list.lines()[row]);
+    const auto [start, end] = splitUserTagLine(m_list.lines()[row]);
     const auto pair = askPair(start, end);
     if (!pair)
         return;

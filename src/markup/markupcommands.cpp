@@ -65,54 +65,54 @@ MarkupCommand fromTable(const std::array<TagPair, Size>& table, const char* grou
 
 } // namespace
 
-MarkupCommand HeadingCommand(int level) {
+MarkupCommand headingCommand(int level) {
     const QString n = QString::number(level);
     return {QStringLiteral("<H") + n + u'>', QStringLiteral("</H") + n + u'>', code("HD", level)};
 }
 
-MarkupCommand ListCommand(int item) {
+MarkupCommand listCommand(int item) {
     return fromTable(ListTags, "LT", item);
 }
 
-MarkupCommand StyleCommand(int item) {
+MarkupCommand styleCommand(int item) {
     return fromTable(StyleTags, "PR", item);
 }
 
-MarkupCommand TermCommand(int item) {
+MarkupCommand termCommand(int item) {
     return fromTable(TermTags, "TM", item);
 }
 
-QString MailStartTag(const QString& emailAddress) {
+QString mailStartTag(const QString& emailAddress) {
     if (emailAddress.isEmpty())
         return QStringLiteral("<A HREF=\"mailto:\">");
     return QStringLiteral("<A HREF=\"mailto:") + emailAddress + QStringLiteral("\">") + emailAddress;
 }
 
-MarkupCommand LinkCommand(int item, const QString& emailAddress) {
+MarkupCommand linkCommand(int item, const QString& emailAddress) {
     switch (item) {
     case 1:
         return {QStringLiteral("<A HREF=\"http:\">"), QStringLiteral("</A>"), code("LK", 1)};
     case 2:
         return {QStringLiteral("<IMG SRC=\""), QStringLiteral("\">"), code("LK", 2)};
     case 3:
-        return {MailStartTag(emailAddress), QStringLiteral("</A>"), code("LK", 3)};
+        return {mailStartTag(emailAddress), QStringLiteral("</A>"), code("LK", 3)};
     default:
         return {QString(), QString(), code("LK", item)};
     }
 }
 
-QString ColorValue(quint32 colorRef) {
+QString colorValue(quint32 colorRef) {
     auto hex = [](quint32 component) {
         return QStringLiteral("%1").arg(component & 0xFF, 2, 16, QChar(u'0')).toUpper();
     };
     return QStringLiteral("\"#") + hex(colorRef) + hex(colorRef >> 8) + hex(colorRef >> 16) + u'"';
 }
 
-MarkupCommand ColorCommand(quint32 colorRef) {
-    return {ColorValue(colorRef), QString(), QStringLiteral("CO")};
+MarkupCommand colorCommand(quint32 colorRef) {
+    return {colorValue(colorRef), QString(), QStringLiteral("CO")};
 }
 
-MarkupCommand UserTagCommand(const UserTagTable& table, int item) {
+MarkupCommand userTagCommand(const UserTagTable& table, int item) {
     const qsizetype index = item - 1;
     return {table.StartTags.value(index), table.EndTags.value(index), code("US", item)};
 }

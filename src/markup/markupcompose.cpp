@@ -76,7 +76,7 @@ QString composeList(const QString& startTag, const QString& endTag, qint64 item,
 
 } // namespace
 
-QString ComposeMarkup(QString startTag, const QString& endTag, const QString& code,
+QString composeMarkup(QString startTag, const QString& endTag, const QString& code,
                       const QString& selection) {
     const CommandCode command = parseCode(code);
     if (command.group == u"LT")

@@ -22,7 +22,7 @@
 // The selection is given with CR LF line ends and the result uses CR LF too.
 // The result replaces the selection as a whole (also for the alignment
 // rewrite, where the selected tag is dropped).
-QString ComposeMarkup(QString startTag, const QString& endTag, const QString& code,
+QString composeMarkup(QString startTag, const QString& endTag, const QString& code,
                       const QString& selection);
 
 // Texts the composition adds.

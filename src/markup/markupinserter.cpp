@@ -15,7 +15,7 @@ void insert(QPlainTextEdit* textBox, const MarkupCommand& command) {
 
 } // namespace
 
-QString SelectionForMarkup(const QPlainTextEdit* textBox) {
+QString selectionForMarkup(const QPlainTextEdit* textBox) {
     // The cursor reports line ends inside a selection as separator characters.
     QString selection = textBox->textCursor().selectedText();
     selection.replace(QChar(QChar::ParagraphSeparator), MarkupTexts::LineEnd);
@@ -27,34 +27,34 @@ void InsertMarkup(QPlainTextEdit* textBox, const QString& startTag, const QStrin
                   const QString& code) {
     if (!textBox)
         return;
-    ReplaceSelection(textBox, ComposeMarkup(startTag, endTag, code, SelectionForMarkup(textBox)));
+    replaceSelection(textBox, composeMarkup(startTag, endTag, code, selectionForMarkup(textBox)));
     textBox->setFocus();
 }
 
 void InsertHeading(QPlainTextEdit* textBox, int level) {
-    insert(textBox, HeadingCommand(level));
+    insert(textBox, headingCommand(level));
 }
 
 void InsertList(QPlainTextEdit* textBox, int item) {
-    insert(textBox, ListCommand(item));
+    insert(textBox, listCommand(item));
 }
 
 void InsertStyle(QPlainTextEdit* textBox, int item) {
-    insert(textBox, StyleCommand(item));
+    insert(textBox, styleCommand(item));
 }
 
 void InsertTerm(QPlainTextEdit* textBox, int item) {
-    insert(textBox, TermCommand(item));
+    insert(textBox, termCommand(item));
 }
 
 void InsertLink(QPlainTextEdit* textBox, int item, const SettingsStore& settings) {
-    insert(textBox, LinkCommand(item, settings.ReadSetting(SettingsKeys::Product, EMailAddressValue)));
+    insert(textBox, linkCommand(item, settings.ReadSetting(SettingsKeys::Product, EMailAddressValue)));
 }
 
 void InsertColor(QPlainTextEdit* textBox, quint32 colorRef) {
-    insert(textBox, ColorCommand(colorRef));
+    insert(textBox, colorCommand(colorRef));
 }
 
 void InsertUserTag(QPlainTextEdit* textBox, const UserTagTable& table, int item) {
-    insert(textBox, UserTagCommand(table, item));
+    insert(textBox, userTagCommand(table, item));
 }

@@ -15,7 +15,7 @@ struct UserTagTable;
 // box the focus, so a command started from the toolbar leaves the user typing
 // in the document. The clipboard is never used.
 
-// Inserts what ComposeMarkup gives for the text box's selection.
+// Inserts what composeMarkup gives for the text box's selection.
 void InsertMarkup(QPlainTextEdit* textBox, const QString& startTag, const QString& endTag,
                   const QString& code);
 
@@ -23,9 +23,9 @@ void InsertMarkup(QPlainTextEdit* textBox, const QString& startTag, const QStrin
 void InsertHeading(QPlainTextEdit* textBox, int level);
 // 1 to 6: numbered, bulleted, menu, definition, directory, one list item.
 void InsertList(QPlainTextEdit* textBox, int item);
-// 1 to 15, see StyleCommand (menus add their offsets before calling).
+// 1 to 15, see styleCommand (menus add their offsets before calling).
 void InsertStyle(QPlainTextEdit* textBox, int item);
-// 1 to 8, see TermCommand.
+// 1 to 8, see termCommand.
 void InsertTerm(QPlainTextEdit* textBox, int item);
 // 1 link, 2 image, 3 mail link (reads the e-mail address from the settings).
 void InsertLink(QPlainTextEdit* textBox, int item, const SettingsStore& settings);
@@ -35,4 +35,4 @@ void InsertColor(QPlainTextEdit* textBox, quint32 colorRef);
 void InsertUserTag(QPlainTextEdit* textBox, const UserTagTable& table, int item);
 
 // The selected text with CR LF line ends, as the composition takes it.
-QString SelectionForMarkup(const QPlainTextEdit* textBox);
+QString selectionForMarkup(const QPlainTextEdit* textBox);

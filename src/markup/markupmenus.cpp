@@ -54,8 +54,8 @@ MarkupMenus::MarkupMenus(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppSe
     setObjectName(QStringLiteral("MarkupMenus"));
     buildFormatMenu(menuBar);
     buildInsertMenu(menuBar);
-    RebuildUserTagItems();
-    connect(&userTags, &UserTags::changed, this, &MarkupMenus::RebuildUserTagItems);
+    rebuildUserTagItems();
+    connect(&userTags, &UserTags::changed, this, &MarkupMenus::rebuildUserTagItems);
 }
 
 void MarkupMenus::buildFormatMenu(QMenuBar* menuBar) {
@@ -140,7 +140,7 @@ void MarkupMenus::buildInsertMenu(QMenuBar* menuBar) {
     addSeparator(m_userTagMenu, QStringLiteral("mnuLTagSep"));
 }
 
-void MarkupMenus::RebuildUserTagItems() {
+void MarkupMenus::rebuildUserTagItems() {
     qDeleteAll(m_userTagItems);
     m_userTagItems.clear();
     if (!m_userTags)
@@ -148,7 +148,7 @@ void MarkupMenus::RebuildUserTagItems() {
     const UserTagTable& table = m_userTags->table();
     if (table.hasTags()) {
         for (int j = 0; j < table.StartTags.size(); ++j) {
-            const QString caption = UserTagLine(table.StartTags[j], table.EndTags.value(j));
+            const QString caption = userTagLine(table.StartTags[j], table.EndTags.value(j));
             QAction* item = m_userTagMenu->addAction(menuCaption(caption));
             const int index = j + 1;
             item->setObjectName(QStringLiteral("mnuLUserTag%1").arg(index));

@@ -43,7 +43,7 @@ public:
     // entry (none when no tags are registered), captioned start "～" end, and
     // records the count in the table's BuiltMenuCount. Runs whenever the
     // registered tags change.
-    void RebuildUserTagItems();
+    void rebuildUserTagItems();
     QList<QAction*> userTagItems() const { return m_userTagItems; }
 
 Q_SIGNALS:

@@ -6,7 +6,7 @@ UserTagList::UserTagList(QStringList lines)
     : m_lines(std::move(lines)) {}
 
 int UserTagList::add(const QString& startTag, const QString& endTag) {
-    m_lines.append(UserTagLine(startTag, endTag));
+    m_lines.append(userTagLine(startTag, endTag));
     return count() - 1;
 }
 
@@ -20,7 +20,7 @@ bool UserTagList::remove(int row) {
 bool UserTagList::replace(int row, const QString& startTag, const QString& endTag) {
     if (row < 0 || row >= count())
         return false;
-    m_lines[row] = UserTagLine(startTag, endTag);
+    m_lines[row] = userTagLine(startTag, endTag);
     return true;
 }
 
@@ -41,14 +41,14 @@ int UserTagList::moveDown(int row) {
 UserTags::UserTags(SettingsStore& settings, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_table(LoadUserTags(settings)) {}
+    , m_table(loadUserTags(settings)) {}
 
 UserTagList UserTags::list() const {
-    return UserTagList(UserTagLines(m_table));
+    return UserTagList(userTagLines(m_table));
 }
 
 bool UserTags::commit(const UserTagList& list) {
-    const bool stored = StoreUserTags(m_table, list.lines(), m_settings);
+    const bool stored = storeUserTags(m_table, list.lines(), m_settings);
     Q_EMIT changed();
     return stored;
 }

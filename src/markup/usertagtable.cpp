@@ -14,7 +14,7 @@ QString valueName(qsizetype number) {
 
 } // namespace
 
-UserTagTable LoadUserTags(const SettingsStore& settings) {
+UserTagTable loadUserTags(const SettingsStore& settings) {
     UserTagTable table;
     const qint64 count = RoundHalfEven(
         LeadingNumber(settings.ReadSetting(SettingsKeys::UserTags, UserTagSettings::UBound)));
@@ -33,7 +33,7 @@ UserTagTable LoadUserTags(const SettingsStore& settings) {
     return table;
 }
 
-bool StoreUserTags(UserTagTable& table, const QStringList& lines, SettingsStore& settings) {
+bool storeUserTags(UserTagTable& table, const QStringList& lines, SettingsStore& settings) {
     table.StartTags = QStringList{QString()};
     table.EndTags = QStringList{QString()};
     bool stored = settings.WriteSetting(SettingsKeys::UserTags, UserTagSettings::UBound,
@@ -43,7 +43,7 @@ bool StoreUserTags(UserTagTable& table, const QStringList& lines, SettingsStore&
             table.StartTags.append(QString());
             table.EndTags.append(QString());
         }
-        const auto [start, end] = SplitUserTagLine(lines[i]);
+        const auto [start, end] = splitUserTagLine(lines[i]);
         table.StartTags[i] = start;
         table.EndTags[i] = end;
         stored = settings.WriteSetting(SettingsKeys::UserTags, valueName(i + 1),
@@ -53,25 +53,25 @@ bool StoreUserTags(UserTagTable& table, const QStringList& lines, SettingsStore&
     return stored;
 }
 
-QString UserTagLine(const QString& startTag, const QString& endTag) {
+QString userTagLine(const QString& startTag, const QString& endTag) {
     return startTag + ListSeparator + endTag;
 }
 
-std::pair<QString, QString> SplitUserTagLine(const QString& line) {
+std::pair<QString, QString> splitUserTagLine(const QString& line) {
     const qsizetype tilde = line.indexOf(ListSeparator);
     if (tilde < 0)
         return {line, QString()};
     return {line.left(tilde), line.mid(tilde + 1)};
 }
 
-QStringList UserTagLines(const UserTagTable& table) {
+QStringList userTagLines(const UserTagTable& table) {
     QStringList lines;
     for (qsizetype i = 0; i < table.StartTags.size() && !table.StartTags[i].isEmpty(); ++i)
-        lines.append(UserTagLine(table.StartTags[i], table.EndTags.value(i)));
+        lines.append(userTagLine(table.StartTags[i], table.EndTags.value(i)));
     return lines;
 }
 
-bool IsValidUserTagPair(const QString& startTag, const QString& endTag) {
+bool isValidUserTagPair(const QString& startTag, const QString& endTag) {
     return !startTag.isEmpty() && !endTag.isEmpty() && !startTag.contains(StoredSeparator) &&
            !startTag.contains(ListSeparator);
 }

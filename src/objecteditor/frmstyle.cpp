@@ -47,7 +47,7 @@ constexpr QSize RowLbl{675, 255};
 constexpr QSize ColLbl{615, 255};
 constexpr QSize ChkShade{1200, 255};
 constexpr QSize PicSample{4000, 80};
-constexpr int RuleBarLeft = 230;
+constexpr int ruleBarLeft = 230;
 } // namespace Design
 
 // The unshaded rule: light grey with a border.
@@ -91,20 +91,20 @@ frmStyle::frmStyle(const AppServices& services, QPlainTextEdit* target, QWidget*
     , m_model(this) {
     setObjectName(QStringLiteral("frmStyle"));
     setWindowTitle(QStringLiteral("ｵﾌﾞｼﾞｪｸﾄｴﾃﾞｨﾀ"));
-    m_picTab = SetUpTabbedDialog(this, Design::Dialog, Design::PicTab, m_picTabSheet);
+    m_picTab = setUpTabbedDialog(this, Design::Dialog, Design::PicTab, m_picTabSheet);
 
-    QPushButton* cmdOK = AddOkAndCancel(this, Design::CmdOK, Design::CmdCancel);
+    QPushButton* cmdOK = addOkAndCancel(this, Design::CmdOK, Design::CmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmStyle::insertMarkup);
 
     connect(&m_model, &ObjectEditorModel::fieldChanged, this, &frmStyle::showField);
     connect(&m_model, &ObjectEditorModel::tableSampleChanged, this, &frmStyle::DrawTableSample);
     connect(&m_model, &ObjectEditorModel::ruleBarChanged, this, &frmStyle::showRuleBar);
 
-    RouteTabStripEvents(m_picTab, this, [this] { showSelectedPage(); });
+    routeTabStripEvents(m_picTab, this, [this] { showSelectedPage(); });
 
     InitControls();
     PutOkAndCancelLast(this);
-    CenterOnScreen(this);
+    centerOnScreen(this);
 }
 
 void frmStyle::InitControls() {
@@ -251,7 +251,7 @@ void frmStyle::buildRulePage() {
     m_picSample = new PictureBox(sheet);
     m_picSample->setObjectName(QStringLiteral("picSample"));
     m_ruleBarTop = uy() + Design::SampleLbl.height() + 3 * uy();
-    place(m_picSample, Design::RuleBarLeft, m_ruleBarTop, Design::PicSample);
+    place(m_picSample, Design::ruleBarLeft, m_ruleBarTop, Design::PicSample);
 
     buildValueRow(RulePage, false, false);
 
@@ -313,7 +313,7 @@ void frmStyle::buildImagePage() {
 }
 
 void frmStyle::setUpTabStrip() {
-    cTabStrip& strip = SharedTabStrip();
+    cTabStrip& strip = sharedTabStrip();
     strip.Clear();
     strip.setPicture(m_picTab->surface());
     strip.Add(ObjectTexts::TableCaption.toString());
@@ -341,7 +341,7 @@ void frmStyle::setUpTabStrip() {
 }
 
 void frmStyle::showSelectedPage() {
-    const cTabStrip& strip = SharedTabStrip();
+    const cTabStrip& strip = sharedTabStrip();
     for (int i = 0; i < strip.Count() && i < ObjectPageCount; ++i)
         m_picTabSheet[i]->setVisible(i == strip.SelectedIndex());
 }
@@ -368,9 +368,9 @@ void frmStyle::showField(int page, ObjectField field) {
 
 void frmStyle::DrawTableSample() {
     PictureSurface* surface = m_picTabSheet[TablePage]->surface();
-    const QList<QLine> lines = ObjectSample::TableGridLines(
+    const QList<QLine> lines = ObjectSample::tableGridLines(
         m_sampleTop, m_model.text(TablePage, F::Rows), m_model.text(TablePage, F::Columns));
-    ObjectSample::PaintTableGrid(surface->image(), surface->backgroundColor(), lines);
+    ObjectSample::paintTableGrid(surface->image(), surface->backgroundColor(), lines);
     surface->changed();
 }
 
@@ -407,9 +407,9 @@ void frmStyle::browse() {
 void frmStyle::insertMarkup() {
     {
         const BusyCursor hourglass;
-        const QString markup = BuildObjectMarkup(m_model, SharedTabStrip().SelectedIndex());
+        const QString markup = BuildObjectMarkup(m_model, sharedTabStrip().SelectedIndex());
         if (m_target)
-            ReplaceSelection(m_target, markup);
+            replaceSelection(m_target, markup);
     }
     accept();
 }

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 std::optional<QString> ImageLinkPath(const QString& pageFile, const QString& imageFile) {
-    const std::optional<QString> name = BareFileName(imageFile);
+    const std::optional<QString> name = bareFileName(imageFile);
     if (!name || name->isEmpty())
         return std::nullopt;
     if (pageFile.isEmpty())

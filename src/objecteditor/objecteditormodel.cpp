@@ -6,14 +6,14 @@
 
 namespace ObjectTexts {
 
-QStringList PercentValues() {
+QStringList percentValues() {
     QStringList values;
     for (int v = 100; v >= 10; v -= 10)
         values.append(QString::number(v));
     return values;
 }
 
-QStringList EvenValues() {
+QStringList evenValues() {
     QStringList values;
     for (int v = 2; v <= 16; v += 2)
         values.append(QString::number(v));
@@ -26,7 +26,7 @@ namespace {
 
 using F = ObjectField;
 using ObjectTexts::Unit;
-using ObjectTexts::UnitOf;
+using ObjectTexts::unitOf;
 
 bool isHorizontalPage(int page) {
     return page == TablePage || page == RulePage;
@@ -55,7 +55,7 @@ ObjectEditorModel::ObjectEditorModel(QObject* parent)
     setUp();
 }
 
-bool ObjectEditorModel::HasField(int page, ObjectField f) {
+bool ObjectEditorModel::hasField(int page, ObjectField f) {
     switch (page) {
     case TablePage:
         return f != F::Path && f != F::Link;
@@ -69,7 +69,7 @@ bool ObjectEditorModel::HasField(int page, ObjectField f) {
 }
 
 ObjectEditorModel::Field& ObjectEditorModel::field(int page, ObjectField f) {
-    Q_ASSERT(HasField(page, f));
+    Q_ASSERT(hasField(page, f));
     return m_fields.at(page).at(int(f));
 }
 
@@ -143,9 +143,9 @@ void ObjectEditorModel::setUp() {
     write(TablePage, F::Rows, QStringLiteral("3"));
     write(TablePage, F::Size, QStringLiteral("100"));
     write(TablePage, F::Width, QStringLiteral("100"));
-    setList(TablePage, F::Alignment, ObjectTexts::HorizontalAlignments());
+    setList(TablePage, F::Alignment, ObjectTexts::horizontalAlignments());
     write(TablePage, F::Alignment, ObjectTexts::Left.toString());
-    setList(TablePage, F::Border, ObjectTexts::EvenValues());
+    setList(TablePage, F::Border, ObjectTexts::evenValues());
     write(TablePage, F::Border, QStringLiteral("2"));
     setList(TablePage, F::HeightUnit, ObjectTexts::Units());
     write(TablePage, F::HeightUnit, ObjectTexts::Standard.toString());
@@ -158,16 +158,16 @@ void ObjectEditorModel::setUp() {
     setList(RulePage, F::Size, sizes);
     write(RulePage, F::Size, QStringLiteral("2"));
     write(RulePage, F::Width, QStringLiteral("100"));
-    setList(RulePage, F::Alignment, ObjectTexts::HorizontalAlignments());
+    setList(RulePage, F::Alignment, ObjectTexts::horizontalAlignments());
     write(RulePage, F::Alignment, ObjectTexts::Left.toString());
     setList(RulePage, F::WidthUnit, ObjectTexts::Units());
     write(RulePage, F::WidthUnit, ObjectTexts::Standard.toString());
 
     write(ImagePage, F::Size, QStringLiteral("100"));
     write(ImagePage, F::Width, QStringLiteral("100"));
-    setList(ImagePage, F::Alignment, ObjectTexts::ImageAlignments());
+    setList(ImagePage, F::Alignment, ObjectTexts::imageAlignments());
     write(ImagePage, F::Alignment, ObjectTexts::Top.toString());
-    setList(ImagePage, F::Border, ObjectTexts::EvenValues());
+    setList(ImagePage, F::Border, ObjectTexts::evenValues());
     write(ImagePage, F::Border, QStringLiteral("0"));
     setList(ImagePage, F::HeightUnit, ObjectTexts::Units());
     write(ImagePage, F::HeightUnit, ObjectTexts::Standard.toString());
@@ -221,14 +221,14 @@ void ObjectEditorModel::rowsColumnsRule(ObjectField f) {
 }
 
 void ObjectEditorModel::heightUnitRule(int page) {
-    const Unit unit = UnitOf(text(page, F::HeightUnit));
+    const Unit unit = unitOf(text(page, F::HeightUnit));
     if (unit == Unit::Percent) {
         setEnabled(page, F::Size, true);
-        setList(page, F::Size, ObjectTexts::PercentValues());
+        setList(page, F::Size, ObjectTexts::percentValues());
         write(page, F::Size, QStringLiteral("100"));
     } else if (unit == Unit::Pixels) {
         setEnabled(page, F::Size, true);
-        setList(page, F::Size, ObjectTexts::EvenValues());
+        setList(page, F::Size, ObjectTexts::evenValues());
         write(page, F::Size, QStringLiteral("2"));
     } else {
         if (unit != Unit::Standard)
@@ -239,14 +239,14 @@ void ObjectEditorModel::heightUnitRule(int page) {
 }
 
 void ObjectEditorModel::widthUnitRule(int page) {
-    const Unit unit = UnitOf(text(page, F::WidthUnit));
+    const Unit unit = unitOf(text(page, F::WidthUnit));
     const bool alignmentFollows = isHorizontalPage(page);
     if (unit == Unit::Percent || unit == Unit::Pixels) {
         setEnabled(page, F::Width, true);
         if (alignmentFollows)
             setEnabled(page, F::Alignment, true);
         const bool percent = unit == Unit::Percent;
-        setList(page, F::Width, percent ? ObjectTexts::PercentValues() : ObjectTexts::EvenValues());
+        setList(page, F::Width, percent ? ObjectTexts::percentValues() : ObjectTexts::evenValues());
         write(page, F::Width, percent ? QStringLiteral("100") : QStringLiteral("2"));
     } else {
         // An unknown unit goes back to "標準" before the width is written, so
@@ -269,13 +269,13 @@ void ObjectEditorModel::widthUnitRule(int page) {
 void ObjectEditorModel::sizeRule(int page) {
     const QString size = text(page, F::Size);
     if (page == RulePage) {
-        if (const std::optional<int> height = ObjectSample::RuleBarHeightPixels(size)) {
+        if (const std::optional<int> height = ObjectSample::ruleBarHeightPixels(size)) {
             m_ruleBar.heightPixels = *height;
             Q_EMIT ruleBarChanged();
         }
         return;
     }
-    const Unit unit = UnitOf(text(page, F::HeightUnit));
+    const Unit unit = unitOf(text(page, F::HeightUnit));
     if (unit == Unit::Standard)
         write(page, F::Size, QStringLiteral("2"));
     else if (unit == Unit::Percent && outside(size, 1, 100))
@@ -286,7 +286,7 @@ void ObjectEditorModel::sizeRule(int page) {
 
 void ObjectEditorModel::widthValueRule(int page) {
     const QString width = text(page, F::Width);
-    const Unit unit = UnitOf(text(page, F::WidthUnit));
+    const Unit unit = unitOf(text(page, F::WidthUnit));
     if (unit == Unit::Standard)
         write(page, F::Width, QStringLiteral("100"));
     else if (unit == Unit::Percent && outside(width, 1, 100))
@@ -314,7 +314,7 @@ void ObjectEditorModel::alignmentRule(int page) {
 }
 
 void ObjectEditorModel::resizeRuleBar() {
-    const std::optional<int> width = ObjectSample::RuleBarWidth(
+    const std::optional<int> width = ObjectSample::ruleBarWidth(
         text(RulePage, F::WidthUnit), text(RulePage, F::Width), m_pageWidthTwips);
     if (!width)
         return;
@@ -323,7 +323,7 @@ void ObjectEditorModel::resizeRuleBar() {
 }
 
 void ObjectEditorModel::placeRuleBar() {
-    const std::optional<int> left = ObjectSample::RuleBarLeft(
+    const std::optional<int> left = ObjectSample::ruleBarLeft(
         text(RulePage, F::Alignment), m_stripWidthTwips, m_ruleBar.widthTwips);
     if (left) {
         m_ruleBar.leftTwips = *left;
@@ -332,7 +332,7 @@ void ObjectEditorModel::placeRuleBar() {
     }
     // Only the three horizontal alignments place a rule; anything else is
     // put back to "左", whose rule places the bar.
-    setList(RulePage, F::Alignment, ObjectTexts::HorizontalAlignments());
+    setList(RulePage, F::Alignment, ObjectTexts::horizontalAlignments());
     write(RulePage, F::Alignment, ObjectTexts::Left.toString());
 }
 

@@ -12,7 +12,7 @@
 enum ObjectPage : int { TablePage = 0, RulePage = 1, ImagePage = 2 };
 inline constexpr int ObjectPageCount = 3;
 
-// The boxes of the object editor. Not every page has every box (HasField).
+// The boxes of the object editor. Not every page has every box (hasField).
 enum class ObjectField : int {
     Columns,    // ColValue, table page
     Rows,       // RowValue, table page
@@ -54,7 +54,7 @@ class ObjectEditorModel : public QObject {
 public:
     explicit ObjectEditorModel(QObject* parent = nullptr);
 
-    static bool HasField(int page, ObjectField field);
+    static bool hasField(int page, ObjectField field);
 
     QString text(int page, ObjectField field) const;
     bool isEnabled(int page, ObjectField field) const;

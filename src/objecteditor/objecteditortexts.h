@@ -14,7 +14,7 @@ inline constexpr QStringView Pixels = u"ﾋﾟｸｾﾙ";
 // The unit a unit box names. Blanks around its text do not count: " %" is
 // percent for the field rules, the sample and the markup alike.
 enum class Unit { Standard, Percent, Pixels, Other };
-inline Unit UnitOf(QStringView text) {
+inline Unit unitOf(QStringView text) {
     const QStringView unit = text.trimmed();
     if (unit == Standard)
         return Unit::Standard;
@@ -41,16 +41,16 @@ inline constexpr QStringView ImageCaption = u"ｲﾒｰｼﾞ";
 inline QStringList Units() {
     return {Standard.toString(), Percent.toString(), Pixels.toString()};
 }
-inline QStringList HorizontalAlignments() {
+inline QStringList horizontalAlignments() {
     return {Left.toString(), Center.toString(), Right.toString()};
 }
-inline QStringList ImageAlignments() {
+inline QStringList imageAlignments() {
     return {Top.toString(), Center.toString(), Bottom.toString(), Left.toString(),
             Right.toString()};
 }
 // "100", "90", ... "10".
-QStringList PercentValues();
+QStringList percentValues();
 // "2", "4", ... "16".
-QStringList EvenValues();
+QStringList evenValues();
 
 } // namespace ObjectTexts

@@ -19,7 +19,7 @@ QString measurePiece(const ObjectEditorModel& model, int page, F value, F unit,
     if (!model.isEnabled(page, value))
         return {};
     const QString text = model.text(page, value);
-    if (ObjectTexts::UnitOf(model.text(page, unit)) == ObjectTexts::Unit::Percent)
+    if (ObjectTexts::unitOf(model.text(page, unit)) == ObjectTexts::Unit::Percent)
         return QStringLiteral(" %1=\"%2%\"").arg(name, text);
     return QStringLiteral(" %1=%2").arg(name, text);
 }
@@ -59,8 +59,8 @@ QString tableMarkup(const ObjectEditorModel& model) {
     const QString caption = model.text(page, F::Caption);
     if (!caption.isEmpty())
         markup += QStringLiteral("<CAPTION>") + caption + QStringLiteral("</CAPTION>") + CrLf;
-    const int rows = TableCount(model.text(page, F::Rows));
-    const int columns = TableCount(model.text(page, F::Columns));
+    const int rows = tableCount(model.text(page, F::Rows));
+    const int columns = tableCount(model.text(page, F::Columns));
     for (int r = 1; r <= rows; ++r) {
         markup += QStringLiteral("    <TR>") + CrLf;
         for (int c = 1; c <= columns; ++c)
@@ -90,7 +90,7 @@ QString imageMarkup(const ObjectEditorModel& model) {
     // The border goes by its value alone, whether or not its box is enabled;
     // a text that is not a number writes none.
     const QString border = model.text(page, F::Border);
-    if (const std::optional<double> value = WholeNumber(border); value && *value != 0)
+    if (const std::optional<double> value = wholeNumber(border); value && *value != 0)
         image += QStringLiteral(" BORDER=") + border;
     image += QStringLiteral(" ALT=\"%1\">").arg(model.text(page, F::Caption));
     const QString link = model.text(page, F::Link);
@@ -101,7 +101,7 @@ QString imageMarkup(const ObjectEditorModel& model) {
 
 } // namespace
 
-int TableCount(const QString& text) {
+int tableCount(const QString& text) {
     const double value = LeadingNumber(text);
     if (value <= 0)
         return 1;

@@ -16,4 +16,4 @@ inline constexpr int MaxTableCount = 100000;
 // The number of table rows or columns a text asks for: its leading number,
 // 1 when that is 0 or less, else rounded with halves to even (so 0.4 gives 0),
 // at most MaxTableCount.
-int TableCount(const QString& text);
+int tableCount(const QString& text);

@@ -23,7 +23,7 @@ int gridCount(const QString& text) {
 
 } // namespace
 
-QList<QLine> TableGridLines(int top, const QString& rowsText, const QString& columnsText) {
+QList<QLine> tableGridLines(int top, const QString& rowsText, const QString& columnsText) {
     const int bottom = top + GridHeight;
     QList<QLine> lines{
         {GridLeft, top, GridLeft, bottom},
@@ -46,7 +46,7 @@ QList<QLine> TableGridLines(int top, const QString& rowsText, const QString& col
     return lines;
 }
 
-void PaintTableGrid(QImage& image, const QColor& background, const QList<QLine>& lines) {
+void paintTableGrid(QImage& image, const QColor& background, const QList<QLine>& lines) {
     image.fill(background);
     QPainter painter(&image);
     painter.setPen(QPen(Qt::black, 0));
@@ -56,8 +56,8 @@ void PaintTableGrid(QImage& image, const QColor& background, const QList<QLine>&
     }
 }
 
-std::optional<int> RuleBarHeightPixels(const QString& sizeText) {
-    const std::optional<double> size = WholeNumber(sizeText);
+std::optional<int> ruleBarHeightPixels(const QString& sizeText) {
+    const std::optional<double> size = wholeNumber(sizeText);
     // A negative thickness is no rule, whatever n + 3 would give.
     if (!size || *size != std::floor(*size) || *size < 0)
         return std::nullopt;
@@ -69,10 +69,10 @@ std::optional<int> RuleBarHeightPixels(const QString& sizeText) {
     return int(height);
 }
 
-std::optional<int> RuleBarWidth(const QString& unit, const QString& valueText, int pageWidth) {
+std::optional<int> ruleBarWidth(const QString& unit, const QString& valueText, int pageWidth) {
     const double value = LeadingNumber(valueText);
     double width = 0;
-    switch (ObjectTexts::UnitOf(unit)) {
+    switch (ObjectTexts::unitOf(unit)) {
     case ObjectTexts::Unit::Standard:
     case ObjectTexts::Unit::Percent:
         width = (pageWidth - 560) * value / 100;
@@ -88,7 +88,7 @@ std::optional<int> RuleBarWidth(const QString& unit, const QString& valueText, i
     return int(RoundHalfEven(std::clamp(width, 0.0, 1000000.0)));
 }
 
-std::optional<int> RuleBarLeft(const QString& alignment, int stripWidth, int barWidth) {
+std::optional<int> ruleBarLeft(const QString& alignment, int stripWidth, int barWidth) {
     if (alignment == ObjectTexts::Left)
         return 230;
     if (alignment == ObjectTexts::Center)

@@ -94,7 +94,7 @@ QPushButton* makeButton(QWidget* parent, const QString& text, const QString& nam
 
 } // namespace
 
-EditorFont EditorFontOf(const QWidget* textBox) {
+EditorFont editorFontOf(const QWidget* textBox) {
     const QFont font = textBox->font();
     EditorFont editor;
     editor.name = font.family();
@@ -109,31 +109,31 @@ EditorFont EditorFontOf(const QWidget* textBox) {
 frmPrep::frmPrep(const AppServices& services, const EditorFont& font, QWidget* parent)
     : QDialog(parent)
     , m_services(services)
-    , m_opened(ReadPreferenceTexts(services.settings))
+    , m_opened(readPreferenceTexts(services.settings))
     , m_sample(font) {
     setObjectName(QStringLiteral("frmPrep"));
     setWindowTitle(QStringLiteral("環境設定"));
-    m_picTab = SetUpTabbedDialog(this, Design::Dialog, Design::PicTab, m_picTabSheet);
+    m_picTab = setUpTabbedDialog(this, Design::Dialog, Design::PicTab, m_picTabSheet);
     buildBrowserPage();
     buildUserPage();
     buildFontPage();
     buildTypingAidsPage();
 
-    QPushButton* cmdOK = AddOkAndCancel(this, Design::CmdOK, Design::CmdCancel);
+    QPushButton* cmdOK = addOkAndCancel(this, Design::CmdOK, Design::CmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmPrep::store);
 
-    RouteTabStripEvents(m_picTab, this, [this] { showSelectedPage(); });
+    routeTabStripEvents(m_picTab, this, [this] { showSelectedPage(); });
 
     setUpTabStrip();
 
-    const PreferenceTexts shown = PreferenceFields(m_opened);
+    const PreferenceTexts shown = preferenceFields(m_opened);
     m_brwPath[1]->setText(shown.browser1);
     m_brwPath[2]->setText(shown.browser2);
     m_nameTxt->setText(shown.userName);
     m_eMailTxt->setText(shown.eMailAddress);
     showSample();
     PutOkAndCancelLast(this);
-    CenterOnScreen(this);
+    centerOnScreen(this);
 }
 
 frmPrep::~frmPrep() = default;
@@ -215,7 +215,7 @@ void frmPrep::buildTypingAidsPage() {
 }
 
 void frmPrep::setUpTabStrip() {
-    cTabStrip& strip = SharedTabStrip();
+    cTabStrip& strip = sharedTabStrip();
     strip.Clear();
     strip.setPicture(m_picTab->surface());
     strip.Add(QStringLiteral("ブラウザ"));
@@ -242,7 +242,7 @@ void frmPrep::setUpTabStrip() {
 }
 
 void frmPrep::showSelectedPage() {
-    const cTabStrip& strip = SharedTabStrip();
+    const cTabStrip& strip = sharedTabStrip();
     for (int i = 0; i < int(m_picTabSheet.size()); ++i)
         m_picTabSheet[i]->setVisible(i == strip.SelectedIndex());
 }
@@ -298,7 +298,7 @@ void frmPrep::chooseFont() {
     m_sample.pointSize = dialog.FontSize();
     m_sample.bold = dialog.FontBold();
     m_sample.italic = dialog.FontItalic();
-    m_sample.foreColor = ColorOfRef(dialog.Color());
+    m_sample.foreColor = colorOfRef(dialog.Color());
     showSample();
 }
 
@@ -310,7 +310,7 @@ void frmPrep::chooseBackColor() {
     dialog.ShowColor();
     if (dialog.CancelButton())
         return;
-    m_sample.backColor = ColorOfRef(dialog.Color());
+    m_sample.backColor = colorOfRef(dialog.Color());
     showSample();
 }
 
@@ -319,7 +319,7 @@ PreferenceTexts frmPrep::fields() const {
 }
 
 void frmPrep::store() {
-    WritePreferences(m_services.settings, PreferencesToWrite(m_opened, fields(), m_sample));
+    writePreferences(m_services.settings, preferencesToWrite(m_opened, fields(), m_sample));
     TypingAidOptions::Write(m_services.settings,
                             {m_typingAidChecks[0]->isChecked(), m_typingAidChecks[1]->isChecked(),
                              m_typingAidChecks[2]->isChecked()});

@@ -17,7 +17,7 @@ class cCommonDlg;
 
 // The editor font and colours that a document's text box shows: its font and
 // its palette's Text and Base colours.
-EditorFont EditorFontOf(const QWidget* textBox);
+EditorFont editorFontOf(const QWidget* textBox);
 
 // The preferences: a modal dialog with four tabbed pages, the two browser
 // programs, the user's name and e-mail address, the editor font and
@@ -32,11 +32,11 @@ EditorFont EditorFontOf(const QWidget* textBox);
 // active document's editor font and, after OK, has every open document read
 // the stored font again:
 //
-//     frmPrep dialog(services, EditorFontOf(active->Text1()), this);
+//     frmPrep dialog(services, editorFontOf(active->Text1()), this);
 //     if (dialog.exec() == QDialog::Accepted)
 //         for (each open frmNotePad* document) document->ApplyEditorFont();
 //
-// With no document open, pass StoredEditorFont(services.settings), so that
+// With no document open, pass storedEditorFont(services.settings), so that
 // OK keeps the stored font unless the user changes it.
 //
 // Controls carry their design names; members of a control array add their

@@ -12,21 +12,21 @@ const QString EMailAddress = QStringLiteral("EMailAddress");
 
 } // namespace
 
-PreferenceTexts ReadPreferenceTexts(const SettingsStore& settings) {
+PreferenceTexts readPreferenceTexts(const SettingsStore& settings) {
     const auto read = [&](const QString& name) {
         return settings.ReadSetting(SettingsKeys::Product, name);
     };
     return {read(Browser1), read(Browser2), read(UserName), read(EMailAddress)};
 }
 
-PreferenceTexts PreferenceFields(const PreferenceTexts& stored) {
+PreferenceTexts preferenceFields(const PreferenceTexts& stored) {
     PreferenceTexts fields = stored;
     if (fields.userName.isEmpty())
         fields.userName = NotRegisteredText;
     return fields;
 }
 
-QList<SettingValue> PreferencesToWrite(const PreferenceTexts& opened, const PreferenceTexts& fields,
+QList<SettingValue> preferencesToWrite(const PreferenceTexts& opened, const PreferenceTexts& fields,
                                        const EditorFont& font) {
     QList<SettingValue> values;
     const auto ifChanged = [&](const QString& name, const QString& was, const QString& now) {
@@ -38,21 +38,21 @@ QList<SettingValue> PreferencesToWrite(const PreferenceTexts& opened, const Pref
     ifChanged(UserName, opened.userName, fields.userName);
     ifChanged(EMailAddress, opened.eMailAddress, fields.eMailAddress);
     values.append({QStringLiteral("FontName"), font.name});
-    values.append({QStringLiteral("FontSize"), FontSizeText(font.pointSize)});
-    values.append({QStringLiteral("FontBold"), FlagText(font.bold)});
-    values.append({QStringLiteral("FontItalic"), FlagText(font.italic)});
-    values.append({QStringLiteral("ForeColor"), ColorText(font.foreColor)});
-    values.append({QStringLiteral("BackColor"), ColorText(font.backColor)});
+    values.append({QStringLiteral("FontSize"), fontSizeText(font.pointSize)});
+    values.append({QStringLiteral("FontBold"), flagText(font.bold)});
+    values.append({QStringLiteral("FontItalic"), flagText(font.italic)});
+    values.append({QStringLiteral("ForeColor"), colorText(font.foreColor)});
+    values.append({QStringLiteral("BackColor"), colorText(font.backColor)});
     return values;
 }
 
-void WritePreferences(SettingsStore& settings, const QList<SettingValue>& values) {
+void writePreferences(SettingsStore& settings, const QList<SettingValue>& values) {
     for (const SettingValue& value : values)
         settings.WriteSetting(SettingsKeys::Product, value.name, value.value);
 }
 
-EditorFont StoredEditorFont(const SettingsStore& settings) {
-    const EditorFontSettings stored = ReadEditorFont(settings);
+EditorFont storedEditorFont(const SettingsStore& settings) {
+    const EditorFontSettings stored = readEditorFont(settings);
     EditorFont font;
     font.name = stored.name.value_or(font.name);
     font.pointSize = stored.pointSize.value_or(font.pointSize);
@@ -63,7 +63,7 @@ EditorFont StoredEditorFont(const SettingsStore& settings) {
     return font;
 }
 
-QString FontSizeText(double points) {
+QString fontSizeText(double points) {
     QString text = QString::number(points, 'f', 4);
     while (text.endsWith(u'0'))
         text.chop(1);
@@ -72,11 +72,11 @@ QString FontSizeText(double points) {
     return text;
 }
 
-QString FlagText(bool on) {
+QString flagText(bool on) {
     return on ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-QString ColorText(const QColor& color) {
+QString colorText(const QColor& color) {
     return QString::number(ColorRefOf(color));
 }
 
@@ -85,6 +85,6 @@ quint32 ColorRefOf(const QColor& color) {
     return quint32(rgb.red()) | quint32(rgb.green()) << 8 | quint32(rgb.blue()) << 16;
 }
 
-QColor ColorOfRef(quint32 colorRef) {
+QColor colorOfRef(quint32 colorRef) {
     return QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
 }

@@ -6,13 +6,13 @@
 
 #include <QDir>
 
-QString RecoveryQuestion(int count) {
+QString recoveryQuestion(int count) {
     return QStringLiteral("前回 Velmora が正しく終了しなかったため、保存されていない文書が %1 "
                           "件あります。復元しますか ?")
         .arg(count);
 }
 
-QString UnreadableRecoveryMessage(const QStringList& filePaths) {
+QString unreadableRecoveryMessage(const QStringList& filePaths) {
     QStringList shown;
     for (const QString& path : filePaths)
         shown.append(QDir::toNativeSeparators(path));
@@ -21,7 +21,7 @@ QString UnreadableRecoveryMessage(const QStringList& filePaths) {
            shown.join(QStringLiteral("\r\n"));
 }
 
-void OfferRecovery(RecoveryStore& store, MessageBoxes& messages, QWidget* parent,
+void offerRecovery(RecoveryStore& store, MessageBoxes& messages, QWidget* parent,
                    const std::function<RecoveryKeeper*(const RecoveryCopy&)>& openDocument) {
     QList<RecoveryStore::Orphan> readable;
     QStringList unreadable;
@@ -34,7 +34,7 @@ void OfferRecovery(RecoveryStore& store, MessageBoxes& messages, QWidget* parent
 
     if (!readable.isEmpty()) {
         const auto answer =
-            messages.show(parent, RecoveryQuestion(int(readable.size())), ProgramTitle,
+            messages.show(parent, recoveryQuestion(int(readable.size())), ProgramTitle,
                           MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo);
         if (answer == MessageBoxes::Answer::Yes) {
             QList<RecoveryStore::Orphan> reopened;
@@ -53,7 +53,7 @@ void OfferRecovery(RecoveryStore& store, MessageBoxes& messages, QWidget* parent
         // the copies for the next start.
     }
     if (!unreadable.isEmpty()) {
-        messages.show(parent, UnreadableRecoveryMessage(unreadable), ProgramTitle,
+        messages.show(parent, unreadableRecoveryMessage(unreadable), ProgramTitle,
                       MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok);
     }
     store.releaseOrphans();

@@ -13,12 +13,12 @@ class RecoveryKeeper;
 
 // "前回 Velmora が正しく終了しなかったため、保存されていない文書が n 件あります。
 // 復元しますか ?"
-QString RecoveryQuestion(int count);
+QString recoveryQuestion(int count);
 // Names the recovery files that could not be read, and says they were kept.
-QString UnreadableRecoveryMessage(const QStringList& filePaths);
+QString unreadableRecoveryMessage(const QStringList& filePaths);
 
 // At start-up: offers the copies that programs no longer running left behind.
-// When there are any, asks RecoveryQuestion (はい/いいえ, question icon). On
+// When there are any, asks recoveryQuestion (はい/いいえ, question icon). On
 // はい, openDocument is called for each copy in turn and must open it as a
 // modified document with its caption, path and format and return that
 // document's keeper; the keeper writes the document's new copy at once and
@@ -27,10 +27,10 @@ QString UnreadableRecoveryMessage(const QStringList& filePaths);
 // that could not be read are named in one message and left in place.
 //
 // Wiring in the main window, after the first document is shown:
-//   OfferRecovery(store, services.messages, this, [this](const RecoveryCopy& copy) {
+//   offerRecovery(store, services.messages, this, [this](const RecoveryCopy& copy) {
 //       frmNotePad* document = NewDocument();  // or whatever makes a window
 //       document->restore(copy);               // caption, file, setText(copy.text)
 //       return document->recoveryKeeper();
 //   });
-void OfferRecovery(RecoveryStore& store, MessageBoxes& messages, QWidget* parent,
+void offerRecovery(RecoveryStore& store, MessageBoxes& messages, QWidget* parent,
                    const std::function<RecoveryKeeper*(const RecoveryCopy&)>& openDocument);

@@ -85,7 +85,7 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     m_find = std::make_unique<FindDialogs>(
         m_services, m_findState,
         [this]() -> QPlainTextEdit* {
-            frmNotePad* active = ActiveDocument();
+            frmNotePad* active = activeDocument();
             return active ? active->Text1() : nullptr;
         },
         this);
@@ -123,7 +123,7 @@ void frmMDI::runToolbarCommand(const ToolbarCommand& command) {
     }
     // The other buttons are shown only while a document is open, and act
     // on it.
-    if (frmNotePad* active = ActiveDocument())
+    if (frmNotePad* active = activeDocument())
         active->runToolbarCommand(command);
 }
 
@@ -209,8 +209,8 @@ void frmMDI::restorePlacement() {
          Twips::toPixelsY((screen.height() - height) / 2));
 }
 
-frmNotePad* frmMDI::ActiveDocument() const {
-    return m_documents->ActiveDocument();
+frmNotePad* frmMDI::activeDocument() const {
+    return m_documents->activeDocument();
 }
 
 frmNotePad* frmMDI::NewDocument() {
@@ -226,7 +226,7 @@ bool frmMDI::toolbarRowsHidden() const {
 }
 
 void frmMDI::activeDocumentChanged() {
-    frmNotePad* active = ActiveDocument();
+    frmNotePad* active = activeDocument();
     showMenuBarOf(active);
     m_statusBar->showDocument(active);
 }
@@ -273,7 +273,7 @@ void frmMDI::offerRecovery() {
     frmNotePad* first = m_documents->document(1);
     const bool firstUntouched = first && first->isUntitled() && !first->isModified();
     int restored = 0;
-    OfferRecovery(m_recovery, m_services.messages, this,
+    offerRecovery(m_recovery, m_services.messages, this,
                   [this, &restored](const RecoveryCopy& copy) {
                       frmNotePad* window = m_documents->newRecoveryWindow();
                       window->restore(copy);
@@ -334,9 +334,9 @@ void frmMDI::previewInBrowser(frmNotePad* document, int browser) {
 }
 
 void frmMDI::showPreferences() {
-    frmNotePad* active = ActiveDocument();
+    frmNotePad* active = activeDocument();
     const EditorFont font =
-        active ? EditorFontOf(active->Text1()) : StoredEditorFont(m_services.settings);
+        active ? editorFontOf(active->Text1()) : storedEditorFont(m_services.settings);
     frmPrep dialog(m_services, font, this);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -79,7 +79,7 @@ public:
     // The menu bar on show: the active document's, or the main window's own.
     QMenuBar* currentMenuBar() const;
     // The active document window, or none.
-    frmNotePad* ActiveDocument() const;
+    frmNotePad* activeDocument() const;
     frmNotePad* NewDocument();
     // The open dialog over owner; the chosen file opens by the document
     // manager's rules.

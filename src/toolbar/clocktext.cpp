@@ -7,7 +7,7 @@ constexpr int TickMilliseconds = 1000;
 
 } // namespace
 
-QString ClockText(QTime time) {
+QString clockText(QTime time) {
     const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
     return QStringLiteral("%1:%2 %3 ")
         .arg(hour, 2, 10, QLatin1Char('0'))
@@ -29,7 +29,7 @@ void ClockTicker::start() {
 }
 
 void ClockTicker::tick() {
-    const QString text = ClockText(m_clock.now().time());
+    const QString text = clockText(m_clock.now().time());
     if (text == m_text)
         return;
     m_text = text;

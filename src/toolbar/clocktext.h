@@ -10,7 +10,7 @@
 // The status bar's clock: two-digit hour of the 12-hour clock, two-digit
 // minutes, the English designator and a trailing space ("03:05 PM ",
 // "12:30 AM "), whatever the user's locale.
-QString ClockText(QTime time);
+QString clockText(QTime time);
 
 // Keeps the clock text current: emits it when started, and again whenever it
 // changes. The main window shows it in TimebarBox.

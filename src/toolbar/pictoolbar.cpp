@@ -16,7 +16,7 @@ picToolbar::picToolbar(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    const QList<ToolbarButton>& table = ToolbarButtons();
+    const QList<ToolbarButton>& table = toolbarButtons();
     m_buttons.reserve(table.size());
     for (int i = 0; i < table.size(); ++i) {
         auto* button = new PictureButton(i, this);
@@ -47,11 +47,11 @@ picToolbar::picToolbar(QWidget* parent)
 
 void picToolbar::setRowsHidden(bool hidden) {
     m_rowsHidden = hidden;
-    const int height = ToolbarHeightTwips(hidden);
+    const int height = toolbarHeightTwips(hidden);
     setFixedHeight(Twips::toPixelsY(height));
-    const QList<ToolbarButton>& table = ToolbarButtons();
+    const QList<ToolbarButton>& table = toolbarButtons();
     for (int i = 0; i < table.size(); ++i)
-        m_buttons[i]->setVisible(ToolbarButtonShown(table[i], hidden, height));
+        m_buttons[i]->setVisible(toolbarButtonShown(table[i], hidden, height));
 }
 
 QSize picToolbar::sizeHint() const {
@@ -86,7 +86,7 @@ bool picToolbar::helpAllowed() {
 void picToolbar::showHelp(int buttonIndex, QPoint pointer) {
     if (!helpAllowed())
         return;
-    const QString text = ToolbarButtons().at(buttonIndex).helpText;
+    const QString text = toolbarButtons().at(buttonIndex).helpText;
     if (!m_help)
         m_help = new frmHelp(this);
     m_help->ShowHelpPopup(text, pointer);

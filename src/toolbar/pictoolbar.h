@@ -11,7 +11,7 @@ class frmHelp;
 
 // The picture-button toolbar at the top of the main window, in two rows:
 // file, edit and find buttons, headings and lists in the first; styles,
-// alignment, paragraph, links and browsers in the second (ToolbarButtons()
+// alignment, paragraph, links and browsers in the second (toolbarButtons()
 // has every button, its place, help text and command). Buttons are
 // PictureButton children named after the buttons ("imgFileNewButton",
 // "LvToolButton1" ... "LvToolButton6", "PgToolButton12"), for findChild.

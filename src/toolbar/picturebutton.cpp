@@ -11,10 +11,10 @@
 PictureButton::PictureButton(int buttonIndex, QWidget* parent)
     : QWidget(parent)
     , m_index(buttonIndex) {
-    const ToolbarButton& button = ToolbarButtons().at(buttonIndex);
+    const ToolbarButton& button = toolbarButtons().at(buttonIndex);
     setObjectName(button.name);
     setAccessibleName(button.helpText);
-    setFixedSize(ToolbarButtonSize);
+    setFixedSize(toolbarButtonSize);
     // The picture covers every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -28,7 +28,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
 }
 
 void PictureButton::apply(const ButtonMouseEvent& event) {
-    const bool down = PressedLookAfter(m_down, event, size());
+    const bool down = pressedLookAfter(m_down, event, size());
     if (down != m_down) {
         m_down = down;
         update();

@@ -4,10 +4,10 @@
 
 struct ButtonMouseEvent;
 
-// One picture button of the toolbar, button n of ToolbarButtons(): its
+// One picture button of the toolbar, button n of toolbarButtons(): its
 // objectName is the button's name and its accessible name the help text. It
 // shows the up picture, and the down picture while pressed as
-// PressedLookAfter decides. A left-button press released over the button is
+// pressedLookAfter decides. A left-button press released over the button is
 // a click; the button shows its up picture again before reporting it, so a
 // long command never leaves it looking pressed.
 class PictureButton : public QWidget {

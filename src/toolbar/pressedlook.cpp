@@ -1,6 +1,6 @@
 #include "toolbar/pressedlook.h"
 
-bool PressedLookAfter(bool down, const ButtonMouseEvent& event, QSize buttonSize) {
+bool pressedLookAfter(bool down, const ButtonMouseEvent& event, QSize buttonSize) {
     switch (event.type) {
     case ButtonMouseEvent::Type::Press:
         return true;

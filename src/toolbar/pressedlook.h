@@ -20,4 +20,4 @@ struct ButtonMouseEvent {
 // pressed button and back shows whether letting go would click it. The left
 // edge column (x = 0) counts as off the button, the top row (y = 0) as on it,
 // and one pixel past the right and bottom edges still counts as on it.
-bool PressedLookAfter(bool down, const ButtonMouseEvent& event, QSize buttonSize);
+bool pressedLookAfter(bool down, const ButtonMouseEvent& event, QSize buttonSize);

@@ -94,13 +94,13 @@ QList<ToolbarButton> buildButtons() {
 
 } // namespace
 
-const QList<ToolbarButton>& ToolbarButtons() {
+const QList<ToolbarButton>& toolbarButtons() {
     static const QList<ToolbarButton> buttons = buildButtons();
     return buttons;
 }
 
-int ToolbarButtonIndex(QStringView name) {
-    const QList<ToolbarButton>& buttons = ToolbarButtons();
+int toolbarButtonIndex(QStringView name) {
+    const QList<ToolbarButton>& buttons = toolbarButtons();
     for (int i = 0; i < buttons.size(); ++i) {
         if (buttons[i].name == name)
             return i;
@@ -109,15 +109,15 @@ int ToolbarButtonIndex(QStringView name) {
 }
 
 QString HelpTextFor(QStringView buttonName) {
-    const int index = ToolbarButtonIndex(buttonName);
-    return index < 0 ? QString() : ToolbarButtons()[index].helpText;
+    const int index = toolbarButtonIndex(buttonName);
+    return index < 0 ? QString() : toolbarButtons()[index].helpText;
 }
 
-int ToolbarHeightTwips(bool rowsHidden) {
+int toolbarHeightTwips(bool rowsHidden) {
     return rowsHidden ? ToolbarOneRowHeightTwips : ToolbarBothRowsHeightTwips;
 }
 
-bool ToolbarButtonShown(const ToolbarButton& button, bool rowsHidden, int toolbarHeightTwips) {
+bool toolbarButtonShown(const ToolbarButton& button, bool rowsHidden, int toolbarHeightTwips) {
     if (rowsHidden && button.documentDependent)
         return false;
     return button.positionTwips.y() < toolbarHeightTwips;

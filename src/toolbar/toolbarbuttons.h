@@ -54,24 +54,24 @@ struct ToolbarButton {
 
 // Every button in reading order: the first row from the left, then the
 // second.
-const QList<ToolbarButton>& ToolbarButtons();
+const QList<ToolbarButton>& toolbarButtons();
 
-// The index of the named button in ToolbarButtons(), or -1.
-int ToolbarButtonIndex(QStringView name);
+// The index of the named button in toolbarButtons(), or -1.
+int toolbarButtonIndex(QStringView name);
 
 // The help text of the named button; empty for any other name.
 QString HelpTextFor(QStringView buttonName);
 
 // Buttons and their pictures measure 25 x 24 pixels.
-inline constexpr QSize ToolbarButtonSize(25, 24);
+inline constexpr QSize toolbarButtonSize(25, 24);
 
 // The toolbar is 855 twips high with both rows and 425 twips high while no
 // document is open, which cuts off the second row (its top is 450).
 inline constexpr int ToolbarBothRowsHeightTwips = 855;
 inline constexpr int ToolbarOneRowHeightTwips = 425;
-int ToolbarHeightTwips(bool rowsHidden);
+int toolbarHeightTwips(bool rowsHidden);
 
 // Whether a button shows: the document buttons only while a document is
 // open, and only buttons whose top lies within the toolbar's height, so a
 // cut-off row cannot be reached by the keyboard or by screen readers either.
-bool ToolbarButtonShown(const ToolbarButton& button, bool rowsHidden, int toolbarHeightTwips);
+bool toolbarButtonShown(const ToolbarButton& button, bool rowsHidden, int toolbarHeightTwips);

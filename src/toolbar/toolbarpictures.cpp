@@ -103,10 +103,10 @@ QImage readSimpleXpm(const QList<QByteArrayView>& lines) {
 // pixel down and right when pressed, and kept inside the bevel) over the
 // face, then the bevel.
 void drawButton(QImage& sheet, const QPoint& origin, const QImage& motif, bool down) {
-    const int width = ToolbarButtonSize.width();
-    const int height = ToolbarButtonSize.height();
+    const int width = toolbarButtonSize.width();
+    const int height = toolbarButtonSize.height();
     const int shift = down ? 1 : 0;
-    std::array<QRgb*, ToolbarButtonSize.height()> rows;
+    std::array<QRgb*, toolbarButtonSize.height()> rows;
     for (int y = 0; y < height; ++y)
         rows[y] = reinterpret_cast<QRgb*>(sheet.scanLine(origin.y() + y)) + origin.x();
 
@@ -138,7 +138,7 @@ void drawButton(QImage& sheet, const QPoint& origin, const QImage& motif, bool d
 
 } // namespace
 
-QImage LoadToolbarMotif(const QString& name) {
+QImage loadToolbarMotif(const QString& name) {
     // The pictures are compiled into the library, whose static build links
     // them in only when they are asked for by name.
     static const bool registered = [] {
@@ -160,18 +160,18 @@ const ToolbarPictures& ToolbarPictures::instance() {
 }
 
 ToolbarPictures::ToolbarPictures() {
-    const QList<ToolbarButton>& buttons = ToolbarButtons();
-    const QSize size = ToolbarButtonSize;
+    const QList<ToolbarButton>& buttons = toolbarButtons();
+    const QSize size = toolbarButtonSize;
     m_sheet = QImage(size.width() * int(buttons.size()), size.height() * 2, QImage::Format_RGB32);
     for (int i = 0; i < buttons.size(); ++i) {
-        const QImage motif = LoadToolbarMotif(buttons[i].picture);
+        const QImage motif = loadToolbarMotif(buttons[i].picture);
         drawButton(m_sheet, pictureRect(i, false).topLeft(), motif, false);
         drawButton(m_sheet, pictureRect(i, true).topLeft(), motif, true);
     }
 }
 
 QRect ToolbarPictures::pictureRect(int buttonIndex, bool down) const {
-    const QSize size = ToolbarButtonSize;
+    const QSize size = toolbarButtonSize;
     return QRect(QPoint(buttonIndex * size.width(), down ? size.height() : 0), size);
 }
 

@@ -12,13 +12,13 @@
 // are drawn from it once, onto one sheet that every button paints from.
 class ToolbarPictures {
 public:
-    // The pictures of ToolbarButtons(), built at the first call.
+    // The pictures of toolbarButtons(), built at the first call.
     static const ToolbarPictures& instance();
 
     // Builds every picture anew (instance() does this once).
     ToolbarPictures();
 
-    // Column n holds button n of ToolbarButtons(): its up picture in the top
+    // Column n holds button n of toolbarButtons(): its up picture in the top
     // row, its down picture below.
     const QImage& sheet() const { return m_sheet; }
     QRect pictureRect(int buttonIndex, bool down) const;
@@ -37,4 +37,4 @@ private:
 // transparent around the motif. The files are XPM with one character per
 // pixel and colours written "#RRGGBB" or "None", as every motif has them; a
 // missing file or another form gives a null image.
-QImage LoadToolbarMotif(const QString& name);
+QImage loadToolbarMotif(const QString& name);

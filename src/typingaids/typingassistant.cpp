@@ -185,7 +185,7 @@ bool TypingAssistant::textBoxKey(QKeyEvent* key) {
     if (m_options.linkedRename() &&
         (erasing ? erasesNameCharacter : IsTagNameText(key->text())) &&
         MayBeInTagName(line, column)) {
-        linked = LinkedNamesAt(TextBoxText(m_textBox), caret.selectionStart(), caret.selectionEnd());
+        linked = LinkedNamesAt(textBoxText(m_textBox), caret.selectionStart(), caret.selectionEnd());
         if (linked && erasing && !caret.hasSelection()) {
             const bool backspace = key->key() == Qt::Key_Backspace;
             if ((backspace && caret.position() <= linked->name.start) ||
@@ -228,7 +228,7 @@ bool TypingAssistant::textBoxKey(QKeyEvent* key) {
 
 void TypingAssistant::afterTyped(const QString& typed) {
     if (m_options.autoClose() && (typed == u">" || typed == u"/")) {
-        const QString text = TextBoxText(m_textBox);
+        const QString text = textBoxText(m_textBox);
         QTextCursor cursor = m_textBox->textCursor();
         const int caret = cursor.position();
         const std::optional<QString> insertion =
@@ -280,7 +280,7 @@ void TypingAssistant::updateCompletion(bool mayOpen) {
         hideCompletion();
         return;
     }
-    const QString text = TextBoxText(m_textBox);
+    const QString text = textBoxText(m_textBox);
     m_context = CompletionContextAt(text, cursor.position());
     QList<CompletionCandidate> candidates =
         m_context.kind == CompletionKind::None

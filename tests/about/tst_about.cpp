@@ -26,7 +26,7 @@ void tst_About::versionLine() {
     QFETCH(int, minor);
     QFETCH(int, revision);
     QFETCH(QString, line);
-    const QStringList lines = AboutText({major, minor, revision}).split(QStringLiteral("\r\n"));
+    const QStringList lines = aboutText({major, minor, revision}).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0], QStringLiteral("KORVA for Windows95 "));
     QCOMPARE(lines[1], line);
@@ -39,7 +39,7 @@ void tst_About::boxShowsTheText() {
     QCOMPARE(box.windowTitle(), QStringLiteral("Velmoraについて"));
     auto* label = box.findChild<QLabel*>(QStringLiteral("AboutApplcation"));
     QVERIFY(label);
-    QCOMPARE(label->text(), AboutText(ProgramVersion()));
+    QCOMPARE(label->text(), aboutText(programVersion()));
     QVERIFY(label->text().contains(QStringLiteral("V-%1.%2 [Build:%3]")
                                        .arg(VELMORA_VERSION_MAJOR)
                                        .arg(VELMORA_VERSION_MINOR)

@@ -231,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(f.surface.namedAreas().at(0).name, QStringLiteral("ﾃｰﾌﾞﾙ"));
     }
 
-    void sharedStripIsOneObject() { QCOMPARE(&SharedTabStrip(), &SharedTabStrip()); }
+    void sharedStripIsOneObject() { QCOMPARE(&sharedTabStrip(), &sharedTabStrip()); }
 };
 
 QTEST_MAIN(tst_cTabStrip)

@@ -74,7 +74,7 @@ private Q_SLOTS:
         box->setGeometry(QRect(QPoint(0, 0), size));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        cTabStrip& strip = SharedTabStrip();
+        cTabStrip& strip = sharedTabStrip();
         strip.Clear();
         strip.setPicture(box->surface());
         strip.Add(QStringLiteral("ブラウザ"));
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QWidget window;
         auto* box = new PictureBox(&window);
         box->setGeometry(0, 0, 300, 200);
-        cTabStrip& strip = SharedTabStrip();
+        cTabStrip& strip = sharedTabStrip();
         strip.Clear();
         strip.setPicture(box->surface());
         strip.Add(QStringLiteral("ﾃｰﾌﾞﾙ"));

@@ -77,7 +77,7 @@ void tst_DocumentFiles::openingThroughTheDialog() {
     t->dialogs.acceptOpen(path);
     mdi->OpenWithDialog(mdi.get());
 
-    frmNotePad* window = mdi->ActiveDocument();
+    frmNotePad* window = mdi->activeDocument();
     QCOMPARE(window->windowTitle(), QStringLiteral("index.html"));
     QVERIFY(!window->isModified());
     QCOMPARE(t->settings.ReadSetting(SettingsKeys::RecentFiles, QStringLiteral("RecentFile1")),
@@ -111,7 +111,7 @@ void tst_DocumentFiles::unreadableAndBinaryFilesOpenNoWindow() {
 }
 
 void tst_DocumentFiles::saveAddsTheLineEndOnlyWhenMissing() {
-    frmNotePad* window = mdi->ActiveDocument();
+    frmNotePad* window = mdi->activeDocument();
     const QString path = t->path(QStringLiteral("abc.html"));
     window->setText(QStringLiteral("abc"));
     t->dialogs.acceptSave(path);
@@ -142,7 +142,7 @@ void tst_DocumentFiles::saveGoesToTheDocumentsOwnFile() {
     QCOMPARE(readAll(t->path(QStringLiteral("page.html"))), QByteArray("other\r\n"));
 
     // Save As proposes the document's own file.
-    window->SaveAs();
+    window->saveAs();
     QCOMPARE(t->dialogs.saveRequests.last().proposedName, path);
 }
 
@@ -151,7 +151,7 @@ void tst_DocumentFiles::saveAsAndToolbarSaveListTheFile() {
     QCOMPARE(window->windowTitle(), QStringLiteral("無題:2"));
     const QString path = t->path(QStringLiteral("saved-as.html"));
     t->dialogs.acceptSave(path);
-    window->SaveAs();
+    window->saveAs();
     QCOMPARE(t->dialogs.saveRequests.last().proposedName, QStringLiteral("無題.HTML"));
     QCOMPARE(t->dialogs.saveRequests.last().title,
              QStringLiteral("保存するﾌｧｲﾙ名を決めて下さい。"));
@@ -172,11 +172,11 @@ void tst_DocumentFiles::saveAsAndToolbarSaveListTheFile() {
 }
 
 void tst_DocumentFiles::failedSaveKeepsTheDocumentModified() {
-    frmNotePad* window = mdi->ActiveDocument();
+    frmNotePad* window = mdi->activeDocument();
     window->Text1()->insertPlainText(QStringLiteral("x"));
     const QString impossible = t->path(QStringLiteral("no-such-folder/page.html"));
     t->dialogs.acceptSave(impossible);
-    QVERIFY(!window->SaveAs());
+    QVERIFY(!window->saveAs());
     QCOMPARE(t->messages.shown.size(), 1);
     QVERIFY(!t->messages.shown[0].text.isEmpty());
     QCOMPARE(t->messages.shown[0].icon, MessageBoxes::Icon::Exclamation);
@@ -208,12 +208,12 @@ void tst_DocumentFiles::recentFilesAfterOpeningFiveFiles() {
 
     // Choosing an entry shows it; it is open already, so no second window.
     const int before = mdi->documents().openDocuments().size();
-    mdi->ActiveDocument()
+    mdi->activeDocument()
         ->menuBar()
         ->findChild<QAction*>(QStringLiteral("mnuRecentFile2"))
         ->trigger();
     QCOMPARE(mdi->documents().openDocuments().size(), before);
-    QCOMPARE(mdi->ActiveDocument()->file().path, paths[3]);
+    QCOMPARE(mdi->activeDocument()->file().path, paths[3]);
 }
 
 void tst_DocumentFiles::recentEntryOverTheLimitIsRefused() {
@@ -236,7 +236,7 @@ void tst_DocumentFiles::aFileAlreadyOpenIsShownNotOpenedTwice() {
     frmNotePad* again =
         mdi->documents().OpenFileInWindow(t->dir.path() + QStringLiteral("/./page.html"));
     QCOMPARE(again, first);
-    QCOMPARE(mdi->ActiveDocument(), first);
+    QCOMPARE(mdi->activeDocument(), first);
     QCOMPARE(mdi->documents().openDocuments().size(), 3);
     QVERIFY(first->isModified());
 }

@@ -134,14 +134,14 @@ void tst_DocumentManager::openRules() {
     if (source == OpenSource::Dialog) {
         t.dialogs.acceptOpen(path);
         d.manager.OpenWithDialog(nullptr);
-        window = d.manager.ActiveDocument();
+        window = d.manager.activeDocument();
     } else {
         window = d.manager.openFile(path, source);
     }
 
     QCOMPARE(window != nullptr, opens);
     if (opens) {
-        QCOMPARE(d.manager.ActiveDocument(), window);
+        QCOMPARE(d.manager.activeDocument(), window);
         QCOMPARE(QFileInfo(window->file().path).canonicalFilePath(),
                  QFileInfo(path).canonicalFilePath());
     }

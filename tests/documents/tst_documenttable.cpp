@@ -60,11 +60,11 @@ void tst_DocumentTable::titleLine_data() {
 void tst_DocumentTable::titleLine() {
     QFETCH(QString, userName);
     QFETCH(QString, line);
-    QCOMPARE(TitleLine(userName), line);
+    QCOMPARE(titleLine(userName), line);
 }
 
 void tst_DocumentTable::skeletonEndsEveryLineWithCrLf() {
-    QCOMPARE(SkeletonText(QStringLiteral("ABC")),
+    QCOMPARE(skeletonText(QStringLiteral("ABC")),
              QStringLiteral("<HTML>\r\n<HEAD>\r\n<TITLE>ABCのホームページ</TITLE>\r\n</HEAD>\r\n"
                             "<BODY>\r\n<!-- ここから本文を書く -->\r\n\r\n</BODY>\r\n</HTML>\r\n"));
 }

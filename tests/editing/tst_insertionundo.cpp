@@ -54,7 +54,7 @@ struct DocumentWindow {
             frmStyle editor(services, Text1, &window);
             editor.show();
             QVERIFY(QTest::qWaitForWindowExposed(&editor));
-            const cTabStrip::TabEntry tab = SharedTabStrip().Tab(ImagePage);
+            const cTabStrip::TabEntry tab = sharedTabStrip().Tab(ImagePage);
             QTest::mouseClick(editor.findChild<PictureBox*>(QStringLiteral("picTab")),
                               Qt::LeftButton, Qt::NoModifier,
                               QPoint(tab.Left + tab.Width / 2, tab.Top + tab.Height / 2));

@@ -214,14 +214,14 @@ void tst_MarkupCompose::compose() {
     QFETCH(QString, code);
     QFETCH(QString, selection);
     QFETCH(QString, expected);
-    QCOMPARE(ComposeMarkup(start, end, code, selection), expected);
+    QCOMPARE(composeMarkup(start, end, code, selection), expected);
 }
 
 void tst_MarkupCompose::mailStartTag() {
-    QCOMPARE(LinkCommand(3, QString()),
+    QCOMPARE(linkCommand(3, QString()),
              (MarkupCommand{QStringLiteral("<A HREF=\"mailto:\">"), QStringLiteral("</A>"),
                             QStringLiteral("LK3")}));
-    QCOMPARE(LinkCommand(3, QStringLiteral("a@b.jp")).startTag,
+    QCOMPARE(linkCommand(3, QStringLiteral("a@b.jp")).startTag,
              QStringLiteral("<A HREF=\"mailto:a@b.jp\">a@b.jp"));
 }
 
@@ -238,7 +238,7 @@ void tst_MarkupCompose::colorValue_data() {
 void tst_MarkupCompose::colorValue() {
     QFETCH(quint32, colorRef);
     QFETCH(QString, expected);
-    QCOMPARE(ColorCommand(colorRef), (MarkupCommand{expected, QString(), QStringLiteral("CO")}));
+    QCOMPARE(colorCommand(colorRef), (MarkupCommand{expected, QString(), QStringLiteral("CO")}));
 }
 
 QTEST_GUILESS_MAIN(tst_MarkupCompose)

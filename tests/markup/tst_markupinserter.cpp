@@ -45,23 +45,23 @@ void tst_MarkupInserter::insertion_data() {
     QTest::addColumn<int>("caret");
 
     QTest::newRow("heading at the caret")
-        << "ab" << 1 << 1 << HeadingCommand(3) << "a<H3></H3>b" << 10;
+        << "ab" << 1 << 1 << headingCommand(3) << "a<H3></H3>b" << 10;
     QTest::newRow("heading around a selection")
-        << "xabcy" << 1 << 4 << HeadingCommand(2) << "x<H2>abc</H2>y" << 13;
+        << "xabcy" << 1 << 4 << headingCommand(2) << "x<H2>abc</H2>y" << 13;
     QTest::newRow("selection made backwards")
-        << "xabcy" << 4 << 1 << HeadingCommand(2) << "x<H2>abc</H2>y" << 13;
+        << "xabcy" << 4 << 1 << headingCommand(2) << "x<H2>abc</H2>y" << 13;
     QTest::newRow("selection over lines")
-        << "a\nb\nc" << 0 << 3 << StyleCommand(1) << "<B>a\nb</B>\nc" << 10;
+        << "a\nb\nc" << 0 << 3 << styleCommand(1) << "<B>a\nb</B>\nc" << 10;
     QTest::newRow("rule ahead of the selection")
-        << "abc" << 0 << 3 << StyleCommand(12) << "\n<HR>\nabc" << 9;
+        << "abc" << 0 << 3 << styleCommand(12) << "\n<HR>\nabc" << 9;
     QTest::newRow("alignment replaces the selected tag")
-        << "<TD>x</TD>" << 0 << 4 << StyleCommand(7) << "<TD ALIGN=CENTER>x</TD>" << 17;
+        << "<TD>x</TD>" << 0 << 4 << styleCommand(7) << "<TD ALIGN=CENTER>x</TD>" << 17;
     QTest::newRow("list after the selection")
-        << "abc" << 0 << 3 << ListCommand(2)
+        << "abc" << 0 << 3 << listCommand(2)
         << "abc\n<UL>\n    <LI>ここにﾘｽﾄ項目を入れてください。\n</UL>\n"
         << 41;
     QTest::newRow("list item keeps the selection")
-        << "abc" << 0 << 3 << ListCommand(6) << "abc\n    <LI>ここにﾘｽﾄ項目を入れてください。\n"
+        << "abc" << 0 << 3 << listCommand(6) << "abc\n    <LI>ここにﾘｽﾄ項目を入れてください。\n"
         << 30;
 }
 

@@ -76,7 +76,7 @@ void tst_UserTagTable::load() {
     Store store;
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)
         store.settings.WriteSetting(SettingsKeys::UserTags, it.key(), it.value());
-    const UserTagTable table = LoadUserTags(store.settings);
+    const UserTagTable table = loadUserTags(store.settings);
     QCOMPARE(table.StartTags, startTags);
     QCOMPARE(table.EndTags, endTags);
     QCOMPARE(table.BuiltMenuCount, 0);
@@ -87,7 +87,7 @@ void tst_UserTagTable::storeAndLoadBack() {
     Store store;
     UserTagTable table;
     table.BuiltMenuCount = 4;
-    StoreUserTags(table, {QStringLiteral("<FONT SIZE=5>～</FONT>"), QStringLiteral("<A>～x|y～z")},
+    storeUserTags(table, {QStringLiteral("<FONT SIZE=5>～</FONT>"), QStringLiteral("<A>～x|y～z")},
                   store.settings);
 
     QCOMPARE(table.StartTags, (QStringList{"<FONT SIZE=5>", "<A>"}));
@@ -97,41 +97,41 @@ void tst_UserTagTable::storeAndLoadBack() {
     QCOMPARE(store.read(QStringLiteral("UserTags1")), QStringLiteral("<FONT SIZE=5>|</FONT>"));
     QCOMPARE(store.read(QStringLiteral("UserTags2")), QStringLiteral("<A>|x|y～z"));
 
-    const UserTagTable loaded = LoadUserTags(store.settings);
+    const UserTagTable loaded = loadUserTags(store.settings);
     QCOMPARE(loaded.StartTags, table.StartTags);
     QCOMPARE(loaded.EndTags, table.EndTags);
     QCOMPARE(
-        UserTagCommand(loaded, 2),
+        userTagCommand(loaded, 2),
         (MarkupCommand{QStringLiteral("<A>"), QStringLiteral("x|y～z"), QStringLiteral("US2")}));
 }
 
 void tst_UserTagTable::storeEmptyList() {
     Store store;
     UserTagTable table;
-    StoreUserTags(table, {QStringLiteral("<B>～</B>"), QStringLiteral("<I>～</I>")},
+    storeUserTags(table, {QStringLiteral("<B>～</B>"), QStringLiteral("<I>～</I>")},
                   store.settings);
-    StoreUserTags(table, {}, store.settings);
+    storeUserTags(table, {}, store.settings);
 
     QCOMPARE(table.StartTags, QStringList{""});
     QCOMPARE(table.EndTags, QStringList{""});
     QVERIFY(!table.hasTags());
     QCOMPARE(store.read(QStringLiteral("UBound")), QStringLiteral("0"));
-    QVERIFY(!LoadUserTags(store.settings).hasTags());
+    QVERIFY(!loadUserTags(store.settings).hasTags());
 }
 
 void tst_UserTagTable::lines() {
-    QCOMPARE(UserTagLine(QStringLiteral("<B>"), QStringLiteral("</B>")),
+    QCOMPARE(userTagLine(QStringLiteral("<B>"), QStringLiteral("</B>")),
              QStringLiteral("<B>～</B>"));
-    QCOMPARE(SplitUserTagLine(QStringLiteral("a～b～c")),
+    QCOMPARE(splitUserTagLine(QStringLiteral("a～b～c")),
              (std::pair{QStringLiteral("a"), QStringLiteral("b～c")}));
-    QCOMPARE(SplitUserTagLine(QStringLiteral("～")), (std::pair{QString(), QString()}));
+    QCOMPARE(splitUserTagLine(QStringLiteral("～")), (std::pair{QString(), QString()}));
 
     // The list shows the pairs up to the first empty start tag.
     UserTagTable table;
     table.StartTags = {QStringLiteral("A"), QString(), QStringLiteral("C")};
     table.EndTags = {QStringLiteral("B"), QString(), QStringLiteral("D")};
-    QCOMPARE(UserTagLines(table), QStringList{QStringLiteral("A～B")});
-    QCOMPARE(UserTagLines(UserTagTable{}), QStringList{});
+    QCOMPARE(userTagLines(table), QStringList{QStringLiteral("A～B")});
+    QCOMPARE(userTagLines(UserTagTable{}), QStringList{});
 }
 
 void tst_UserTagTable::listOperations_data() {
@@ -198,7 +198,7 @@ void tst_UserTagTable::validPair() {
     QFETCH(QString, start);
     QFETCH(QString, end);
     QFETCH(bool, valid);
-    QCOMPARE(IsValidUserTagPair(start, end), valid);
+    QCOMPARE(isValidUserTagPair(start, end), valid);
 }
 
 QTEST_GUILESS_MAIN(tst_UserTagTable)

@@ -56,7 +56,7 @@ QString focusName() {
 }
 
 QPoint middleOfTab(int index) {
-    const cTabStrip::TabEntry tab = SharedTabStrip().Tab(index);
+    const cTabStrip::TabEntry tab = sharedTabStrip().Tab(index);
     return QPoint(tab.Left + tab.Width / 2, tab.Top + tab.Height / 2);
 }
 
@@ -78,8 +78,8 @@ private Q_SLOTS:
         QVERIFY(child<PictureBox>(dialog, "picTabSheet0")->isVisible());
         QVERIFY(!child<PictureBox>(dialog, "picTabSheet1")->isVisible());
         QVERIFY(!child<PictureBox>(dialog, "picTabSheet2")->isVisible());
-        QCOMPARE(SharedTabStrip().Count(), 3);
-        QCOMPARE(SharedTabStrip().Tab(2).Caption, QStringLiteral("ｲﾒｰｼﾞ"));
+        QCOMPARE(sharedTabStrip().Count(), 3);
+        QCOMPARE(sharedTabStrip().Tab(2).Caption, QStringLiteral("ｲﾒｰｼﾞ"));
 
         QCOMPARE(child<QLineEdit>(dialog, "RowValue")->text(), QStringLiteral("3"));
         QCOMPARE(child<QLineEdit>(dialog, "ColValue")->text(), QStringLiteral("3"));
@@ -185,7 +185,7 @@ private Q_SLOTS:
         auto* picTab = child<PictureBox>(dialog, "picTab");
 
         QTest::mouseClick(picTab, Qt::LeftButton, Qt::NoModifier, middleOfTab(1));
-        QCOMPARE(SharedTabStrip().SelectedIndex(), 1);
+        QCOMPARE(sharedTabStrip().SelectedIndex(), 1);
         QVERIFY(!child<PictureBox>(dialog, "picTabSheet0")->isVisible());
         QVERIFY(child<PictureBox>(dialog, "picTabSheet1")->isVisible());
 
@@ -385,7 +385,7 @@ private Q_SLOTS:
             QWidget* focus = QApplication::focusWidget();
             QVERIFY(focus);
             QTest::keyClick(focus, press.key, press.modifiers);
-            QCOMPARE(SharedTabStrip().SelectedIndex(), press.page);
+            QCOMPARE(sharedTabStrip().SelectedIndex(), press.page);
             auto* sheet = child<PictureBox>(dialog, "picTabSheet" + QString::number(press.page));
             QVERIFY(sheet->isVisible());
             for (int other = 0; other < 3; ++other) {

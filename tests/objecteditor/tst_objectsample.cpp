@@ -69,7 +69,7 @@ private Q_SLOTS:
         QFETCH(QString, columns);
         QFETCH(QList<int>, rowYs);
         QFETCH(QList<int>, columnXs);
-        const QList<QLine> lines = ObjectSample::TableGridLines(T, rows, columns);
+        const QList<QLine> lines = ObjectSample::tableGridLines(T, rows, columns);
         const QList<QLine> frame{{300, T, 300, T + 1200},
                                  {2600, T, 2600, T + 1200},
                                  {300, T, 2600, T},
@@ -83,7 +83,7 @@ private Q_SLOTS:
     void tableGridIsPaintedInPixels() {
         QImage image(337, 214, QImage::Format_RGB32);
         image.fill(Qt::red);
-        ObjectSample::PaintTableGrid(image, Qt::white, ObjectSample::TableGridLines(T, "2", "2"));
+        ObjectSample::paintTableGrid(image, Qt::white, ObjectSample::tableGridLines(T, "2", "2"));
         const auto x = [](int twips) { return Twips::toPixelsX(twips); };
         const auto black = qRgb(0, 0, 0);
         const int middleY = Twips::toPixelsY(T + 600);

@@ -48,7 +48,7 @@ QByteArray settingsFile(const TestServices& ts) {
 }
 
 void showPage(frmPrep& dialog, int index) {
-    const cTabStrip::TabEntry tab = SharedTabStrip().Tab(index);
+    const cTabStrip::TabEntry tab = sharedTabStrip().Tab(index);
     QTest::mouseClick(child<PictureBox>(dialog, "picTab"), Qt::LeftButton, {},
                       QPoint(tab.Left + tab.Width / 2, tab.Top + tab.Height / 2));
 }
@@ -121,11 +121,11 @@ private Q_SLOTS:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("環境設定"));
         for (auto it = fields.begin(); it != fields.end(); ++it)
             QCOMPARE(child<QLineEdit>(dialog, it.key())->text(), it.value());
-        QCOMPARE(SharedTabStrip().Count(), 4);
-        QCOMPARE(SharedTabStrip().Tab(0).Caption, QStringLiteral("ブラウザ"));
-        QCOMPARE(SharedTabStrip().Tab(1).Caption, QStringLiteral("ﾕｰｻﾞ登録"));
-        QCOMPARE(SharedTabStrip().Tab(2).Caption, QStringLiteral("フォント"));
-        QCOMPARE(SharedTabStrip().Tab(3).Caption, QStringLiteral("入力補助"));
+        QCOMPARE(sharedTabStrip().Count(), 4);
+        QCOMPARE(sharedTabStrip().Tab(0).Caption, QStringLiteral("ブラウザ"));
+        QCOMPARE(sharedTabStrip().Tab(1).Caption, QStringLiteral("ﾕｰｻﾞ登録"));
+        QCOMPARE(sharedTabStrip().Tab(2).Caption, QStringLiteral("フォント"));
+        QCOMPARE(sharedTabStrip().Tab(3).Caption, QStringLiteral("入力補助"));
         QVERIFY(child<PictureBox>(dialog, "picTabSheet0")->isVisible());
         QVERIFY(!child<PictureBox>(dialog, "picTabSheet1")->isVisible());
         QVERIFY(!child<PictureBox>(dialog, "picTabSheet2")->isVisible());

@@ -45,10 +45,10 @@ private Q_SLOTS:
         const PreferenceTexts stored{"/usr/bin/firefox", "/opt/My Browser/run", "Taro",
                                      "taro@example.jp"};
         QTest::newRow("nothing stored, confirmed as shown")
-            << PreferenceTexts{} << PreferenceFields(PreferenceTexts{})
+            << PreferenceTexts{} << preferenceFields(PreferenceTexts{})
             << QList<SettingValue>{{"UserName", NotRegisteredText}};
         QTest::newRow("all four stored, confirmed as shown")
-            << stored << PreferenceFields(stored) << QList<SettingValue>{};
+            << stored << preferenceFields(stored) << QList<SettingValue>{};
         PreferenceTexts cleared = stored;
         cleared.browser1.clear();
         QTest::newRow("a stored path cleared")
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QFETCH(PreferenceTexts, fields);
         QFETCH(QList<SettingValue>, texts);
 
-        const QList<SettingValue> values = PreferencesToWrite(opened, fields, EditorFont{});
+        const QList<SettingValue> values = preferencesToWrite(opened, fields, EditorFont{});
         QCOMPARE(values.mid(0, values.size() - 6), texts);
         QCOMPARE(namesOf(values.mid(values.size() - 6)), FontValueNames);
     }
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QFETCH(QStringList, texts);
         QFETCH(double, sizeReadBack);
 
-        const QList<SettingValue> values = PreferencesToWrite({}, {}, font);
+        const QList<SettingValue> values = preferencesToWrite({}, {}, font);
         QStringList stored;
         for (const SettingValue& value : values.mid(values.size() - 6))
             stored.append(value.value);
@@ -105,10 +105,10 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         SettingsStore settings(dir.filePath("Velmora.ini"));
-        WritePreferences(settings, values);
+        writePreferences(settings, values);
         EditorFont expected = font;
         expected.pointSize = sizeReadBack;
-        const EditorFont readBack = StoredEditorFont(settings);
+        const EditorFont readBack = storedEditorFont(settings);
         QCOMPARE(readBack.pointSize, expected.pointSize);
         QCOMPARE(readBack, expected);
     }
@@ -116,11 +116,11 @@ private Q_SLOTS:
     void storedFontFallsBackToTheDefaults() {
         QTemporaryDir dir;
         SettingsStore settings(dir.filePath("Velmora.ini"));
-        QCOMPARE(StoredEditorFont(settings), EditorFont{});
+        QCOMPARE(storedEditorFont(settings), EditorFont{});
         settings.WriteSetting(SettingsKeys::Product, "FontSize", "14");
         EditorFont fourteen;
         fourteen.pointSize = 14;
-        QCOMPARE(StoredEditorFont(settings), fourteen);
+        QCOMPARE(storedEditorFont(settings), fourteen);
     }
 };
 

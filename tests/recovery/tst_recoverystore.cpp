@@ -177,7 +177,7 @@ void tst_RecoveryStore::question_data() {
 void tst_RecoveryStore::question() {
     QFETCH(int, count);
     QFETCH(QString, text);
-    QCOMPARE(RecoveryQuestion(count), text);
+    QCOMPARE(recoveryQuestion(count), text);
 }
 
 void tst_RecoveryStore::offer_data() {
@@ -234,7 +234,7 @@ void tst_RecoveryStore::offer() {
     QObject keepers;
     QStringList openedTexts;
     QStringList openedPaths;
-    OfferRecovery(store, messages, nullptr, [&](const RecoveryCopy& copy) {
+    offerRecovery(store, messages, nullptr, [&](const RecoveryCopy& copy) {
         openedTexts.append(copy.text);
         openedPaths.append(copy.path);
         auto document = std::make_shared<QTextDocument>();
@@ -251,7 +251,7 @@ void tst_RecoveryStore::offer() {
     QCOMPARE(messages.shown.size(), qsizetype(left.isEmpty() ? 0 : 1) + (damaged ? 1 : 0));
     if (!left.isEmpty()) {
         const auto& question = messages.shown.first();
-        QCOMPARE(question.text, RecoveryQuestion(int(left.size())));
+        QCOMPARE(question.text, recoveryQuestion(int(left.size())));
         QCOMPARE(question.title, QStringLiteral("Velmora"));
         QCOMPARE(question.icon, MessageBoxes::Icon::Question);
         QCOMPARE(question.buttons, MessageBoxes::Buttons::YesNo);

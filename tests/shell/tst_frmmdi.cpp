@@ -456,7 +456,7 @@ void tst_frmMDI::shortcutsReachOnlyTheActiveDocument() {
     // Every document's menu bar has Ctrl+N; only the one on show answers.
     QTest::keyClick(second->Text1(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(mdi.documents().openDocuments().size(), 3);
-    QTest::keyClick(mdi.ActiveDocument()->Text1(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(mdi.activeDocument()->Text1(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(t.dialogs.saveRequests.size(), 1);
 }
 
@@ -622,7 +622,7 @@ void tst_frmMDI::reopenItemsFollowTheFile() {
     QVERIFY(!reopen->isEnabled());
     QVERIFY(!utf8->isChecked());
     t.dialogs.acceptSave(t.path(QStringLiteral("page.html")));
-    QVERIFY(window->SaveAs());
+    QVERIFY(window->saveAs());
     QVERIFY(reopen->isEnabled());
     QVERIFY(window->convertTo({TextEncoding::Utf8, false}));
     QVERIFY(utf8->isChecked());
@@ -635,7 +635,7 @@ void tst_frmMDI::windowListNumbersTheFirstNine() {
     for (int i = 2; i <= 11; ++i)
         mdi.NewDocument();
     QMenu* windowMenu =
-        mdi.ActiveDocument()->menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+        mdi.activeDocument()->menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"));
     // The list is made when the menu opens.
     Q_EMIT windowMenu->aboutToShow();
     QStringList listed;
@@ -663,9 +663,9 @@ void tst_frmMDI::ctrlF4ClosesTheActiveDocument() {
     QTest::keyClick(second->Text1(), Qt::Key_F4, Qt::ControlModifier);
     QCOMPARE(captions(mdi), QStringList{"無題:1"});
     // A modified document asks first, as any close does.
-    typeInto(mdi.ActiveDocument(), QStringLiteral("x"));
+    typeInto(mdi.activeDocument(), QStringLiteral("x"));
     t.messages.answers.enqueue(Answer::Cancel);
-    QTest::keyClick(mdi.ActiveDocument()->Text1(), Qt::Key_F4, Qt::ControlModifier);
+    QTest::keyClick(mdi.activeDocument()->Text1(), Qt::Key_F4, Qt::ControlModifier);
     QCOMPARE(t.messages.shown.size(), 1);
     QCOMPARE(captions(mdi), QStringList{"無題:1"});
 }

@@ -35,7 +35,7 @@ private Q_SLOTS:
     void text() {
         QFETCH(QTime, time);
         QFETCH(QString, text);
-        QCOMPARE(ClockText(time), text);
+        QCOMPARE(clockText(time), text);
     }
 
     void tickerShowsTheTimeAndEachNewMinute() {

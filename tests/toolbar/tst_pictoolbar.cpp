@@ -104,7 +104,7 @@ private Q_SLOTS:
         Fixture f;
         const QStringList all = [] {
             QStringList names;
-            for (const ToolbarButton& b : ToolbarButtons())
+            for (const ToolbarButton& b : toolbarButtons())
                 names.append(b.name);
             return names;
         }();

@@ -62,7 +62,7 @@ private Q_SLOTS:
         bool down = false;
         QString seen;
         for (const ButtonMouseEvent& event : events) {
-            down = PressedLookAfter(down, event, Size);
+            down = pressedLookAfter(down, event, Size);
             seen += down ? u'D' : u'U';
         }
         QCOMPARE(seen, looks);

@@ -25,13 +25,13 @@ class tst_ToolbarPictures : public QObject {
 private Q_SLOTS:
     void pictures_data() {
         QTest::addColumn<int>("index");
-        for (int i = 0; i < ToolbarButtons().size(); ++i)
-            QTest::newRow(qPrintable(ToolbarButtons()[i].name)) << i;
+        for (int i = 0; i < toolbarButtons().size(); ++i)
+            QTest::newRow(qPrintable(toolbarButtons()[i].name)) << i;
     }
     void pictures() {
         QFETCH(int, index);
-        const ToolbarButton& button = ToolbarButtons()[index];
-        const QImage motif = LoadToolbarMotif(button.picture);
+        const ToolbarButton& button = toolbarButtons()[index];
+        const QImage motif = loadToolbarMotif(button.picture);
         QCOMPARE(motif.size(), QSize(25, 24));
 
         const QImage up = ToolbarPictures::instance().picture(index, false);
@@ -89,7 +89,7 @@ private Q_SLOTS:
     }
 
     void motifsDifferFromEachOther() {
-        const QList<ToolbarButton>& buttons = ToolbarButtons();
+        const QList<ToolbarButton>& buttons = toolbarButtons();
         for (int i = 0; i < buttons.size(); ++i) {
             for (int j = i + 1; j < buttons.size(); ++j) {
                 QVERIFY2(ToolbarPictures::instance().picture(i, false) !=
