@@ -78,9 +78,9 @@ private:
 // usually begins its attempt right at start; \K drops what it matched
 // before, so the attempt may have begun anywhere earlier, and each earlier
 // place is tried in turn, nearest first.
-std::optional<QRegularExpressionMatch>
-matchSelecting(const QString& text, qsizetype start, qsizetype end,
-               const QRegularExpression& expression) {
+std::optional<QRegularExpressionMatch> matchSelecting(const QString& text, qsizetype start,
+                                                      qsizetype end,
+                                                      const QRegularExpression& expression) {
     if (!expression.isValid())
         return std::nullopt;
     // The text is checked for broken surrogate pairs once here, not at every
