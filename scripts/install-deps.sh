@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n
     fonts-ipafont-gothic fonts-dejavu-core
     libgl-dev
+    libicu-dev libmecab-dev mecab-ipadic-utf8
     desktop-file-utils dpkg-dev file
 )
 missing=()

@@ -111,6 +111,9 @@ void buildOptionsMenu(ProgramMenus& menus, QMenuBar* bar, MenuBarKind kind) {
     menus.lineNumbersItem =
         AddMenuAction(options, QStringLiteral("mnuOLineNumbers"), QStringLiteral("行番号(&L)"));
     menus.lineNumbersItem->setCheckable(true);
+    menus.wideSpacesItem = AddMenuAction(options, QStringLiteral("mnuOWideSpaces"),
+                                         QStringLiteral("全角ｽﾍﾟｰｽの表示(&Z)"));
+    menus.wideSpacesItem->setCheckable(true);
     if (kind == MenuBarKind::Document)
         menus.preferencesItem =
             AddMenuAction(options, QStringLiteral("mnuPrep"), QStringLiteral("環境設定(&P)"));

@@ -52,6 +52,7 @@ struct ProgramMenus {
     QAction* toolbarItem = nullptr;     // mnuOToolbar, checkable
     QAction* highlightItem = nullptr;   // mnuOHighlight, checkable
     QAction* lineNumbersItem = nullptr; // mnuOLineNumbers, checkable
+    QAction* wideSpacesItem = nullptr;  // mnuOWideSpaces, checkable
     QAction* preferencesItem = nullptr; // mnuPrep, documents only
 
     QMenu* window = nullptr; // mnuWindow, documents only

@@ -9,11 +9,12 @@ class LineNumberArea;
 class QPlainTextEdit;
 class TagMatchMarker;
 class ViewOptions;
+class WideSpaceMarks;
 
 // Everything this folder adds to a document's text box, made and kept in
 // step in one place: the colours (following the text box's background), the
-// marks on the tag under the caret and its partner, and the line numbers,
-// each switched by the program's ViewOptions as they change.
+// marks on the tag under the caret and its partner, the line numbers and the
+// marks on wide and invisible spaces, each switched by the program's ViewOptions as they change.
 //
 // A document window makes one right after its text box, before setting any
 // text and before connecting to textChanged: it gives the text box a new
@@ -36,6 +37,7 @@ public:
     HtmlHighlighter* highlighter() const { return m_highlighter; }
     TagMatchMarker* tagMarker() const { return m_tagMarker; }
     LineNumberArea* lineNumbers() const { return m_lineNumbers; }
+    WideSpaceMarks* wideSpaceMarks() const { return m_wideSpaces; }
 
 public Q_SLOTS:
     // Moves the caret to the partner of the tag it stands in; true when it
@@ -53,4 +55,5 @@ private:
     HtmlHighlighter* m_highlighter = nullptr;
     TagMatchMarker* m_tagMarker = nullptr;
     LineNumberArea* m_lineNumbers = nullptr;
+    WideSpaceMarks* m_wideSpaces = nullptr;
 };

@@ -9,8 +9,7 @@
 namespace {
 
 // Calls `onRun(part, kind)` for each piece of the part, in order.
-template <typename OnRun>
-void forEachPart(QStringView page, int from, int to, OnRun onRun) {
+template <typename OnRun> void forEachPart(QStringView page, int from, int to, OnRun onRun) {
     from = std::clamp(from, 0, int(page.size()));
     to = std::clamp(to, from, int(page.size()));
     for (const PageRun& run : SplitPageText(page)) {
@@ -49,8 +48,7 @@ QString referencedCharacters(QStringView reference) {
 }
 
 bool keepsMarkupMeaning(const QString& characters) {
-    return characters == u"&" || characters == u"<" || characters == u">" ||
-           characters == u"\"";
+    return characters == u"&" || characters == u"<" || characters == u">" || characters == u"\"";
 }
 
 } // namespace
@@ -84,7 +82,8 @@ QString ToCharacterReferences(QStringView page, int from, int to, TextEncoding e
             if (asReference) {
                 const char32_t codePoint =
                     pair ? QChar::surrogateToUcs4(c, part[i + 1]) : char32_t(c.unicode());
-                result += QStringLiteral("&#x") + QString::number(uint(codePoint), 16).toUpper() + u';';
+                result +=
+                    QStringLiteral("&#x") + QString::number(uint(codePoint), 16).toUpper() + u';';
             } else {
                 result += character;
             }

@@ -70,9 +70,9 @@ QString CharacterCountText(int pageCount, int selectionCount) {
 QString CharacterCountToolTip(const QString& text, const TextFormat& format) {
     const qint64 lines = text.count(u'\n') + 1;
     const EncodedText encoded = EncodeText(WithFinalLineEnd(text), format);
-    QString tip = QStringLiteral("%1 行 / %2 バイト (%3)")
-                      .arg(grouped(lines), grouped(encoded.bytes.size()),
-                           EncodingName(format.encoding));
+    QString tip =
+        QStringLiteral("%1 行 / %2 バイト (%3)")
+            .arg(grouped(lines), grouped(encoded.bytes.size()), EncodingName(format.encoding));
     if (!encoded.ok())
         tip += QStringLiteral("\n「%1」はこの文字コードで保存できません").arg(encoded.unencodable);
     return tip;

@@ -60,10 +60,8 @@ QList<RubyPiece> PerKanjiPieces(const QList<ReadingPart>& parts) {
 }
 
 QList<RubyPiece> WithReadings(QList<RubyPiece> pieces, const QStringList& readings) {
-    const auto withReading =
-        std::count_if(pieces.cbegin(), pieces.cend(), [](const RubyPiece& p) {
-            return !p.reading.isEmpty();
-        });
+    const auto withReading = std::count_if(pieces.cbegin(), pieces.cend(),
+                                           [](const RubyPiece& p) { return !p.reading.isEmpty(); });
     if (withReading != readings.size())
         return pieces;
     qsizetype next = 0;

@@ -6,12 +6,12 @@
 // The width and kana conversions of "文字の変換(&V)". Each one changes the
 // characters of its own range and nothing else, so ① or ㈱ stay as they are.
 enum class TextConversion : quint8 {
-    AlphanumericToHalfWidth,   // "英数字を半角に": Ａ１ → A1
-    AlphanumericToFullWidth,   // "英数字を全角に": A1 → Ａ１
-    HalfWidthKatakanaToFull,   // "半角ｶﾀｶﾅを全角に": ｶﾞ → ガ, ｡ → 。
-    HiraganaToKatakana,        // "ひらがなをカタカナに"
-    KatakanaToHiragana,        // "カタカナをひらがなに"
-    WideSpaceToHalfWidth,      // "全角スペースを半角に"
+    AlphanumericToHalfWidth, // "英数字を半角に": Ａ１ → A1
+    AlphanumericToFullWidth, // "英数字を全角に": A1 → Ａ１
+    HalfWidthKatakanaToFull, // "半角ｶﾀｶﾅを全角に": ｶﾞ → ガ, ｡ → 。
+    HiraganaToKatakana,      // "ひらがなをカタカナに"
+    KatakanaToHiragana,      // "カタカナをひらがなに"
+    WideSpaceToHalfWidth,    // "全角スペースを半角に"
 };
 
 // The plain characters converted, as they stand (no markup is looked for).

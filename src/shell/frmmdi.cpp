@@ -15,6 +15,7 @@
 #include "editing/editmenu.h"
 #include "editing/finddialogs.h"
 #include "highlight/caretline.h"
+#include "japanesetext/charactercountlabel.h"
 #include "markup/markupinserter.h"
 #include "preferences/frmprep.h"
 #include "preferences/preview.h"
@@ -215,6 +216,7 @@ void frmMDI::connectProgramMenus(const ProgramMenus& menus, QWidget* owner, Menu
             [this](bool checked) { m_viewOptions.setHighlight(checked); });
     connect(lineNumbersItem, &QAction::triggered, this,
             [this](bool checked) { m_viewOptions.setLineNumbers(checked); });
+    BindShowWideSpacesItem(menus.wideSpacesItem, m_viewOptions);
     connect(toolbarItem, &QAction::triggered, this, [this, toolbarItem](bool checked) {
         // The action has inverted its mark already.
         const ToolbarToggle toggle = ToggleToolbar(!checked);
@@ -249,6 +251,8 @@ void frmMDI::buildStatusBar() {
     m_updateStatus = addStatusLabel(StatusBarPic, "UpdateStatus", QRect(5745, 30, 1020, 255));
     m_encodingStatus = addStatusLabel(StatusBarPic, "EncodingStatus", QRect(6810, 30, 2400, 255));
     m_caretStatus = addStatusLabel(StatusBarPic, "CaretStatus", QRect(9255, 30, 1800, 255));
+    m_countStatus = new CharacterCountLabel(StatusBarPic);
+    m_countStatus->setGeometry(Twips::toPixels(QRect(11100, 30, 3300, 255)));
     centralWidget()->layout()->addWidget(StatusBarPic);
     connect(m_toolbar, &picToolbar::helpTextChanged, m_statusBarBox, &QLabel::setText);
     m_clock = new ClockTicker(m_services.clock, this);
@@ -389,6 +393,8 @@ void frmMDI::updateCaretStatus() {
 
 void frmMDI::activeDocumentChanged() {
     showMenuBarOf(ActiveDocument());
+    if (const QPointer<frmNotePad> active = ActiveDocument())
+        m_countStatus->follow(active->Text1(), [active] { return active ? active->file().format : TextFormat{}; });
     updateModifiedIndicator();
 }
 

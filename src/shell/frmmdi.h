@@ -25,6 +25,7 @@ class PreviewFolder;
 class picToolbar;
 
 class frmNotePad;
+class CharacterCountLabel;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -174,6 +175,7 @@ private:
     QLabel* m_updateStatus = nullptr;
     QLabel* m_encodingStatus = nullptr;
     QLabel* m_caretStatus = nullptr;
+    CharacterCountLabel* m_countStatus = nullptr;
     bool m_toolbarRowsHidden = false;
     bool m_exiting = false;
     std::optional<int> m_terminationStatus;

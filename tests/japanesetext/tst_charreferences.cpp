@@ -28,8 +28,8 @@ void tst_CharReferences::toReferences_data() {
     // 𠮷 lies outside JIS X 0208 and CP932's extensions.
     QTest::newRow("EUC-JP") << TextEncoding::EucJp << ReferenceChoice::Unencodable
                             << u"𠮷野家の①"_qs << u"&#x20BB7;野家の①"_qs;
-    QTest::newRow("UTF-8: nothing") << TextEncoding::Utf8 << ReferenceChoice::Unencodable << page
-                                    << page;
+    QTest::newRow("UTF-8: nothing")
+        << TextEncoding::Utf8 << ReferenceChoice::Unencodable << page << page;
     QTest::newRow("UTF-8: every non-ASCII")
         << TextEncoding::Utf8 << ReferenceChoice::NonAscii << u"<B>aé漢😀</B>"_qs
         << u"<B>a&#xE9;&#x6F22;&#x1F600;</B>"_qs;
@@ -50,12 +50,12 @@ void tst_CharReferences::fromReferences_data() {
     QTest::addColumn<TextEncoding>("encoding");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("UTF-8") << TextEncoding::Utf8
-                           << u"&#x6F22;&#23383;&copy;&nbsp;&#x1f600;&amp;&lt;&gt;&quot;&#60;&#x26;"_qs
-                           << u"漢字©\u00A0😀&amp;&lt;&gt;&quot;&#60;&#x26;"_qs;
+    QTest::newRow("UTF-8")
+        << TextEncoding::Utf8
+        << u"&#x6F22;&#23383;&copy;&nbsp;&#x1f600;&amp;&lt;&gt;&quot;&#60;&#x26;"_qs
+        << u"漢字©\u00A0😀&amp;&lt;&gt;&quot;&#60;&#x26;"_qs;
     QTest::newRow("Shift_JIS keeps what it cannot hold")
-        << TextEncoding::Cp932 << u"&#x6F22;&#x1F600;&copy;&#x2460;"_qs
-        << u"漢&#x1F600;&copy;①"_qs;
+        << TextEncoding::Cp932 << u"&#x6F22;&#x1F600;&copy;&#x2460;"_qs << u"漢&#x1F600;&copy;①"_qs;
     QTest::newRow("markup untouched")
         << TextEncoding::Utf8 << u"<A HREF=\"?a=1&#x41;\">&#x41;</A><!-- &#x41; -->"_qs
         << u"<A HREF=\"?a=1&#x41;\">A</A><!-- &#x41; -->"_qs;
@@ -76,9 +76,8 @@ void tst_CharReferences::fromReferences() {
 void tst_CharReferences::roundTrip() {
     const QString page = u"<P>顔😀&#x41;</P>"_qs;
     QCOMPARE(FromCharacterReferences(page, 0, 8, TextEncoding::Utf8), page.first(8));
-    const QString there =
-        ToCharacterReferences(page, 0, int(page.size()), TextEncoding::Utf8,
-                              ReferenceChoice::NonAscii);
+    const QString there = ToCharacterReferences(page, 0, int(page.size()), TextEncoding::Utf8,
+                                                ReferenceChoice::NonAscii);
     QCOMPARE(there, u"<P>&#x9854;&#x1F600;&#x41;</P>"_qs);
     QCOMPARE(FromCharacterReferences(there, 0, int(there.size()), TextEncoding::Utf8),
              u"<P>顔😀A</P>"_qs);

@@ -21,8 +21,7 @@ void tst_ReaderCount::count_data() {
     QTest::newRow("tag with > in value") << u"<A TITLE=\"a>b\">リンク</A>"_qs << 3;
     QTest::newRow("comment") << u"前<!-- 見えない <B>文 -->後"_qs << 2;
     QTest::newRow("script and style")
-        << u"<SCRIPT>if (a < b) alert(\"x\");</SCRIPT>本<STYLE>p { color: red }</STYLE>文"_qs
-        << 2;
+        << u"<SCRIPT>if (a < b) alert(\"x\");</SCRIPT>本<STYLE>p { color: red }</STYLE>文"_qs << 2;
     QTest::newRow("doctype") << u"<!DOCTYPE html>\n<html>文</html>"_qs << 1;
     QTest::newRow("references") << u"&amp;&#x1F600;&#12354;&copy;"_qs << 4;
     QTest::newRow("not a reference") << u"AT&T a&b"_qs << 8;

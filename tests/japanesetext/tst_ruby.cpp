@@ -9,7 +9,8 @@ namespace {
 // Readings as a test says them.
 class ScriptedReadings : public ReadingSource {
 public:
-    explicit ScriptedReadings(QList<ReadingPart> parts) : m_parts(std::move(parts)) {}
+    explicit ScriptedReadings(QList<ReadingPart> parts)
+        : m_parts(std::move(parts)) {}
     bool isAvailable() override { return true; }
     QString note() const override { return {}; }
     QList<ReadingPart> readings(const QString&) override { return m_parts; }
@@ -59,12 +60,10 @@ void tst_Ruby::perKanji_data() {
         << u"たべるとおちゃ"_qs
         << Pieces{{u"食"_qs, u"た"_qs}, {u"べるとお"_qs, {}}, {u"茶"_qs, u"ちゃ"_qs}};
     QTest::newRow("unknown word stays plain")
-        << Parts{{u"鬱"_qs, {}}, {u"ABC"_qs, {}}} << u"鬱ABC"_qs
-        << Pieces{{u"鬱ABC"_qs, {}}};
-    QTest::newRow("kanji between kana") << Parts{{u"お見舞い"_qs, u"オミマイ"_qs}}
-                                        << u"おみまい"_qs
-                                        << Pieces{{u"お"_qs, {}}, {u"見舞"_qs, u"みま"_qs},
-                                                  {u"い"_qs, {}}};
+        << Parts{{u"鬱"_qs, {}}, {u"ABC"_qs, {}}} << u"鬱ABC"_qs << Pieces{{u"鬱ABC"_qs, {}}};
+    QTest::newRow("kanji between kana")
+        << Parts{{u"お見舞い"_qs, u"オミマイ"_qs}} << u"おみまい"_qs
+        << Pieces{{u"お"_qs, {}}, {u"見舞"_qs, u"みま"_qs}, {u"い"_qs, {}}};
 }
 
 void tst_Ruby::perKanji() {
@@ -99,10 +98,9 @@ void tst_Ruby::pageTagCase() {
 }
 
 void tst_Ruby::mecabOutput() {
-    const Parts parts = ParseMecabOutput(
-        u"漢字\t名詞,一般,*,*,*,*,漢字,カンジ,カンジ\n"
-        u"ｘｙ\t名詞,固有名詞,組織,*,*,*,*\n"
-        u"EOS\n"_qs);
+    const Parts parts = ParseMecabOutput(u"漢字\t名詞,一般,*,*,*,*,漢字,カンジ,カンジ\n"
+                                         u"ｘｙ\t名詞,固有名詞,組織,*,*,*,*\n"
+                                         u"EOS\n"_qs);
     QCOMPARE(parts, (Parts{{u"漢字"_qs, u"カンジ"_qs}, {u"ｘｙ"_qs, {}}}));
 }
 

@@ -22,15 +22,15 @@ void tst_TextConversion::characters_data() {
                              << u"ABc123、①㈱！（）"_qs;
     QTest::newRow("to full") << C::AlphanumericToFullWidth << u"Abc 123 ①!"_qs
                              << u"Ａｂｃ １２３ ①!"_qs;
-    QTest::newRow("half katakana voiced") << C::HalfWidthKatakanaToFull
-                                          << u"ｶﾞｷﾞﾊﾟﾝ ｳﾞｧｲｵﾘﾝ｡｢ｱ｣ABC"_qs
-                                          << u"ガギパン ヴァイオリン。「ア」ABC"_qs;
-    QTest::newRow("half katakana leaves full") << C::HalfWidthKatakanaToFull << u"カナ１"_qs
-                                               << u"カナ１"_qs;
-    QTest::newRow("hiragana to katakana") << C::HiraganaToKatakana << u"ひらがな、ゔ漢字ｶﾅ"_qs
-                                          << u"ヒラガナ、ヴ漢字ｶﾅ"_qs;
-    QTest::newRow("katakana to hiragana") << C::KatakanaToHiragana << u"カタカナー㋐ｶﾅヷ"_qs
-                                          << u"かたかなー㋐ｶﾅヷ"_qs;
+    QTest::newRow("half katakana voiced")
+        << C::HalfWidthKatakanaToFull << u"ｶﾞｷﾞﾊﾟﾝ ｳﾞｧｲｵﾘﾝ｡｢ｱ｣ABC"_qs
+        << u"ガギパン ヴァイオリン。「ア」ABC"_qs;
+    QTest::newRow("half katakana leaves full")
+        << C::HalfWidthKatakanaToFull << u"カナ１"_qs << u"カナ１"_qs;
+    QTest::newRow("hiragana to katakana")
+        << C::HiraganaToKatakana << u"ひらがな、ゔ漢字ｶﾅ"_qs << u"ヒラガナ、ヴ漢字ｶﾅ"_qs;
+    QTest::newRow("katakana to hiragana")
+        << C::KatakanaToHiragana << u"カタカナー㋐ｶﾅヷ"_qs << u"かたかなー㋐ｶﾅヷ"_qs;
     QTest::newRow("wide space") << C::WideSpaceToHalfWidth << u"\u3000全角　ＡＢ"_qs
                                 << u" 全角 ＡＢ"_qs;
 }
@@ -57,9 +57,9 @@ void tst_TextConversion::pageMarkupUntouched_data() {
     QTest::newRow("kana") << C::KatakanaToHiragana
                           << u"<A TITLE=\"カナ\">カナ</A><STYLE>/* カナ */</STYLE>"_qs
                           << u"<A TITLE=\"カナ\">かな</A><STYLE>/* カナ */</STYLE>"_qs;
-    QTest::newRow("wide space in a tag") << C::WideSpaceToHalfWidth
-                                         << u"<A\u3000HREF=\"x\">\u3000</A>"_qs
-                                         << u"<A\u3000HREF=\"x\"> </A>"_qs;
+    QTest::newRow("wide space in a tag")
+        << C::WideSpaceToHalfWidth << u"<A\u3000HREF=\"x\">\u3000</A>"_qs
+        << u"<A\u3000HREF=\"x\"> </A>"_qs;
 }
 
 // The whole page converted, then every part of it: the markup stays byte

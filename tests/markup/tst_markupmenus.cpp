@@ -95,7 +95,7 @@ void tst_MarkupMenus::menus_data() {
     QTest::newRow("format") << "mnuFormat"
                             << "書式(&M)"
                             << QStringList{"mnuHeader", "mnuStyleMain", "mnuAttributeMain",
-                                           "mnuOther"};
+                                           "mnuOther", "mnuFRuby"};
     QTest::newRow("insert") << "mnuInsert"
                             << "挿入(&I)"
                             << QStringList{"mnuParagraphMain", "mnuListMain", "mnuLinkMain",
