@@ -82,10 +82,11 @@ void MarkupMenus::buildFormatMenu(QMenuBar* menuBar) {
                   QStringLiteral("ｺﾒﾝﾄ(&C)")},
                  [this](int index) { InsertStyle(m_textBox, index); });
     addSeparator(style, QStringLiteral("mnuSSep"));
-    addMenuArray(this, style, QStringLiteral("mnuExStyle"),
-                 {QStringLiteral("字消し線(&R)"), QStringLiteral("上付き(&P)"),
-                  QStringLiteral("下付き(&S)")},
-                 [this](int index) { InsertStyle(m_textBox, index + StyleItemOffset::ExtraStyle); });
+    addMenuArray(
+        this, style, QStringLiteral("mnuExStyle"),
+        {QStringLiteral("字消し線(&R)"), QStringLiteral("上付き(&P)"),
+         QStringLiteral("下付き(&S)")},
+        [this](int index) { InsertStyle(m_textBox, index + StyleItemOffset::ExtraStyle); });
 
     QMenu* attribute =
         addSubmenu(m_format, QStringLiteral("配置(&A)"), QStringLiteral("mnuAttributeMain"));

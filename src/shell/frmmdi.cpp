@@ -394,7 +394,8 @@ void frmMDI::updateCaretStatus() {
 void frmMDI::activeDocumentChanged() {
     showMenuBarOf(ActiveDocument());
     if (const QPointer<frmNotePad> active = ActiveDocument())
-        m_countStatus->follow(active->Text1(), [active] { return active ? active->file().format : TextFormat{}; });
+        m_countStatus->follow(active->Text1(),
+                              [active] { return active ? active->file().format : TextFormat{}; });
     updateModifiedIndicator();
 }
 
