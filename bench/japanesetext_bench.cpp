@@ -6,6 +6,7 @@
 #include "benchpage.h"
 
 #include "common/settingsstore.h"
+#include "highlight/linenumberarea.h"
 #include "highlight/textboxdecorations.h"
 #include "highlight/viewoptions.h"
 #include "japanesetext/readercount.h"

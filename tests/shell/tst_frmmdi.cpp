@@ -500,6 +500,8 @@ void tst_frmMDI::statusBarShowsEncodingAndCaret() {
     text->setTextCursor(cursor);
     // A surrogate pair is one character.
     QCOMPARE(label("CaretStatus"), QStringLiteral("2 行 : 3 桁"));
+    // The reader's count follows once typing pauses.
+    QTRY_COMPARE(label("CharacterCountStatus"), QStringLiteral("本文 3 字"));
     QVERIFY(mdi.document(1)->convertTo({TextEncoding::Utf8, true}));
     QCOMPARE(label("EncodingStatus"), QStringLiteral("UTF-8 BOM  CRLF"));
 }
