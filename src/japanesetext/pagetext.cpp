@@ -12,31 +12,32 @@ struct Span {
     bool reference;
 };
 
-// Collects markup and references; tags are reported after their own tokens,
-// so the spans are sorted afterwards.
+// Collects markup and references in text order. A tag is reported after
+// its own tokens (name, attributes, values, references in values): it takes
+// their place, which keeps the spans in order without sorting.
 struct SpanSink {
     QList<Span> spans;
 
     void token(HtmlToken kind, int start, int length) {
         spans.append({start, start + length, kind == HtmlToken::CharReference});
     }
-    void tag(const HtmlTag& tag) { spans.append({tag.start, tag.end, false}); }
+    void tag(const HtmlTag& tag) {
+        while (!spans.isEmpty() && spans.last().start >= tag.start)
+            spans.removeLast();
+        spans.append({tag.start, tag.end, false});
+    }
 };
 
 } // namespace
 
 QList<PageRun> SplitPageText(QStringView text) {
     SpanSink sink;
-    sink.spans.reserve(text.size() / 16);
+    sink.spans.reserve(text.size() / 8);
     HtmlScanner scanner;
     scanner.scan(text, 0, HtmlScanner::TextState, sink);
-    // Markup before references at the same start: a reference inside an
-    // attribute value is part of the tag.
-    std::sort(sink.spans.begin(), sink.spans.end(), [](const Span& a, const Span& b) {
-        return a.start != b.start ? a.start < b.start : a.reference < b.reference;
-    });
 
     QList<PageRun> runs;
+    runs.reserve(sink.spans.size() * 2 + 1);
     auto append = [&runs](int start, int end, PageRunKind kind) {
         if (end <= start)
             return;
