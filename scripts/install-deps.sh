@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n
     fonts-ipafont-gothic fonts-dejavu-core
     libgl-dev
-    libtidy-dev pkg-config
+    libtidy-dev pkg-config libicu-dev libmecab-dev mecab-ipadic-utf8
     desktop-file-utils dpkg-dev file lintian
 )
 missing=()

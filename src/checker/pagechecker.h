@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/textencoding.h"
+#include "encoding/textencoding.h"
 
 #include <QList>
 #include <QString>

@@ -17,6 +17,7 @@
 #include "highlight/textboxdecorations.h"
 #include "highlight/viewoptions.h"
 #include "markup/markupinserter.h"
+#include "japanesetext/conversionmenu.h"
 #include "markup/markupmenus.h"
 #include "objecteditor/frmstyle.h"
 #include "recovery/recoverycopy.h"
@@ -416,6 +417,7 @@ void frmNotePad::buildMenus() {
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
     m_menuBar->hide();
     m_editMenu = new EditMenu(m_menuBar, m_text, m_context.services);
+    m_editMenu->conversionMenu()->setEncodingSource([this] { return m_file.format.encoding; });
     QMenu* edit = m_editMenu->menu();
     edit->addSeparator()->setObjectName(QStringLiteral("mnuESep3"));
     connect(addMenuAction(edit, QStringLiteral("mnuEJumpTag"),

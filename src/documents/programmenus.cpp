@@ -115,6 +115,7 @@ void buildOptionsMenu(ProgramMenus& menus, QMenuBar* bar, ViewOptions& viewOptio
         {ViewSwitch::Highlight, "mnuOHighlight", QStringLiteral("色分け表示(&H)")},
         {ViewSwitch::LineNumbers, "mnuOLineNumbers", QStringLiteral("行番号(&L)")},
         {ViewSwitch::CheckPane, "mnuOCheckPane", QStringLiteral("ﾁｪｯｸ結果の表示(&E)")},
+        {ViewSwitch::WideSpaces, "mnuOWideSpaces", QStringLiteral("全角ｽﾍﾟｰｽの表示(&Z)")},
     };
     for (const auto& item : switches) {
         QAction* action = addMenuAction(options, QString::fromLatin1(item.name), item.caption);

@@ -52,7 +52,7 @@ struct ProgramMenus {
 
     QMenu* options = nullptr;
     // One checkable item per ViewSwitch, indexed by it: mnuOToolbar,
-    // mnuOHighlight, mnuOLineNumbers, mnuOCheckPane.
+    // mnuOHighlight, mnuOLineNumbers, mnuOCheckPane, mnuOWideSpaces.
     std::array<QAction*, ViewSwitchCount> switchItems{};
     QAction* switchItem(ViewSwitch which) const { return switchItems[size_t(which)]; }
     QAction* preferencesItem = nullptr; // mnuPrep, documents only

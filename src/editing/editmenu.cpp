@@ -3,6 +3,7 @@
 #include "common/menuaction.h"
 
 #include "editing/editcommands.h"
+#include "japanesetext/conversionmenu.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -50,6 +51,7 @@ EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices
     time->setObjectName(QStringLiteral("mnuETime"));
     connect(time, &QAction::triggered, this,
             [this] { insertDateTime(m_textBox, m_services.clock); });
+    m_conversion = new ConversionMenu(m_menu, textBox);
     separator(QStringLiteral("mnuESep2"));
 
     // Find and replace belong to the whole program; the document window

@@ -5,13 +5,15 @@
 #include <QObject>
 #include <QPointer>
 
+class ConversionMenu;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 
 // The Edit menu of one document window, "編集(&E)" (mnuEdit), appended to the
 // window's menu bar and acting on the window's text box: undo, redo, cut,
-// copy, paste, delete, select all and date/time insertion, each item with its
+// copy, paste, delete, select all, date/time insertion and the character
+// conversions (see ConversionMenu), each item with its
 // design name as objectName. After the separator mnuESep2 come find (Ctrl+F),
 // find next (F3) and replace (Ctrl+H); they act on the whole program, so the
 // menu only signals them and the document window passes them on.
@@ -23,6 +25,8 @@ public:
     EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices& services);
 
     QMenu* menu() const { return m_menu; }
+    // "文字の変換(&V)", after the date and time.
+    ConversionMenu* conversionMenu() const { return m_conversion; }
 
 Q_SIGNALS:
     // "検索(&F)" (mnuSFind).
@@ -42,4 +46,5 @@ private:
     const AppServices m_services;
     QPointer<QPlainTextEdit> m_textBox;
     QMenu* m_menu = nullptr;
+    ConversionMenu* m_conversion = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "highlight/linerepaintlayout.h"
 #include "highlight/tagmatchmarker.h"
 #include "highlight/viewoptions.h"
+#include "highlight/widespacemarks.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@ TextBoxDecorations::TextBoxDecorations(QPlainTextEdit* editor, GutterHost& host,
     m_highlighter->setBackground(editor->palette().color(QPalette::Base));
     m_tagMarker = new TagMatchMarker(editor);
     m_lineNumbers = new LineNumberArea(editor, host);
+    m_wideSpaces = new WideSpaceMarks(editor);
     followOptions();
     connect(&options, &ViewOptions::changed, this, &TextBoxDecorations::followOptions);
     editor->installEventFilter(this);
@@ -64,6 +66,7 @@ void TextBoxDecorations::followOptions() {
         return;
     m_highlighter->setEnabled(m_options->highlight());
     m_lineNumbers->setVisible(m_options->lineNumbers());
+    m_wideSpaces->setEnabled(m_options->showWideSpaces());
 }
 
 bool TextBoxDecorations::eventFilter(QObject* watched, QEvent* event) {

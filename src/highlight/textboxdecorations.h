@@ -10,11 +10,12 @@ class LineNumberArea;
 class QPlainTextEdit;
 class TagMatchMarker;
 class ViewOptions;
+class WideSpaceMarks;
 
 // Everything this folder adds to a document's text box, made and kept in
 // step in one place: the colours (following the text box's background), the
-// marks on the tag under the caret and its partner, and the line numbers,
-// each switched by the program's ViewOptions as they change.
+// marks on the tag under the caret and its partner, the line numbers and the
+// marks on wide and invisible spaces, each switched by the program's ViewOptions as they change.
 //
 // A document window makes one right after its text box, before setting any
 // text and before connecting to the text box's document: it gives the text
@@ -37,6 +38,7 @@ public:
     HtmlHighlighter* highlighter() const { return m_highlighter; }
     TagMatchMarker* tagMarker() const { return m_tagMarker; }
     LineNumberArea* lineNumbers() const { return m_lineNumbers; }
+    WideSpaceMarks* wideSpaceMarks() const { return m_wideSpaces; }
 
     // Marks of another feature (the page checker's underlines), shown with
     // the tag marks; an empty list takes them away. Their cursors follow
@@ -63,4 +65,5 @@ private:
     QList<QTextEdit::ExtraSelection> m_extraMarks;
     QMetaObject::Connection m_caretFollower;
     bool m_marksPending = false;
+    WideSpaceMarks* m_wideSpaces = nullptr;
 };

@@ -2,9 +2,12 @@
 
 #include "common/settingsstore.h"
 
+#include <QAction>
+
 const QString ViewOptions::HighlightValue = QStringLiteral("Highlight");
 const QString ViewOptions::LineNumbersValue = QStringLiteral("LineNumbers");
 const QString ViewOptions::CheckPaneValue = QStringLiteral("CheckPane");
+const QString ViewOptions::ShowWideSpacesValue = QStringLiteral("ShowWideSpaces");
 
 namespace {
 
@@ -20,6 +23,7 @@ const std::array<SwitchSetting, ViewSwitchCount>& switchSettings() {
         {ViewSwitch::Highlight, ViewOptions::HighlightValue, true},
         {ViewSwitch::LineNumbers, ViewOptions::LineNumbersValue, true},
         {ViewSwitch::CheckPane, ViewOptions::CheckPaneValue, false},
+        {ViewSwitch::WideSpaces, ViewOptions::ShowWideSpacesValue, true},
     }};
     return settings;
 }

@@ -1,11 +1,16 @@
 #include "markup/markupmenus.h"
 
+#include "common/textboxedit.h"
 #include "dialogs/ccommondlg.h"
+#include "japanesetext/mecabreadings.h"
+#include "japanesetext/ruby.h"
+#include "japanesetext/rubydialog.h"
 #include "markup/frmtag.h"
 #include "markup/markupcommands.h"
 #include "markup/markupinserter.h"
 #include "markup/usertags.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -77,10 +82,11 @@ void MarkupMenus::buildFormatMenu(QMenuBar* menuBar) {
                   QStringLiteral("ｺﾒﾝﾄ(&C)")},
                  [this](int index) { InsertStyle(m_textBox, index); });
     addSeparator(style, QStringLiteral("mnuSSep"));
-    addMenuArray(this, style, QStringLiteral("mnuExStyle"),
-                 {QStringLiteral("字消し線(&R)"), QStringLiteral("上付き(&P)"),
-                  QStringLiteral("下付き(&S)")},
-                 [this](int index) { InsertStyle(m_textBox, index + StyleItemOffset::ExtraStyle); });
+    addMenuArray(
+        this, style, QStringLiteral("mnuExStyle"),
+        {QStringLiteral("字消し線(&R)"), QStringLiteral("上付き(&P)"),
+         QStringLiteral("下付き(&S)")},
+        [this](int index) { InsertStyle(m_textBox, index + StyleItemOffset::ExtraStyle); });
 
     QMenu* attribute =
         addSubmenu(m_format, QStringLiteral("配置(&A)"), QStringLiteral("mnuAttributeMain"));
@@ -96,6 +102,26 @@ void MarkupMenus::buildFormatMenu(QMenuBar* menuBar) {
                   QStringLiteral("変数(&V)"), QStringLiteral("ｻﾝﾌﾟﾙ(&M)"),
                   QStringLiteral("定義(&D)"), QStringLiteral("引用(&I)")},
                  [this](int index) { InsertTerm(m_textBox, index); });
+
+    // Ruby goes over plain text only: the item follows the selection.
+    m_ruby = m_format->addAction(QStringLiteral("ﾙﾋﾞ(&R)..."));
+    m_ruby->setObjectName(QStringLiteral("mnuFRuby"));
+    m_ruby->setEnabled(false);
+    connect(m_textBox, &QPlainTextEdit::selectionChanged, m_ruby,
+            [this] { m_ruby->setEnabled(CanTakeRuby(m_textBox->textCursor().selectedText())); });
+    connect(m_ruby, &QAction::triggered, this, &MarkupMenus::insertRuby);
+}
+
+void MarkupMenus::insertRuby() {
+    const QString selected = m_textBox->textCursor().selectedText();
+    if (!CanTakeRuby(selected))
+        return;
+    ReadingSource& readings = m_readings ? *m_readings : MecabReadings::shared();
+    RubyDialog dialog(selected, readings, PageUsesUpperCaseTags(textBoxText(m_textBox)),
+                      m_textBox->window());
+    if (dialog.exec() != QDialog::Accepted || !m_textBox)
+        return;
+    replaceSelection(m_textBox, dialog.markup());
 }
 
 void MarkupMenus::buildInsertMenu(QMenuBar* menuBar) {

@@ -10,6 +10,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class ReadingSource;
 class UserTags;
 
 // The markup menus of one document window: "書式(&M)" (mnuFormat) and
@@ -38,6 +39,11 @@ public:
     QMenu* formatMenu() const { return m_format; }
     QMenu* insertMenu() const { return m_insert; }
     QAction* objectEditorAction() const { return m_objDialog; }
+    // "ﾙﾋﾞ(&R)..." (mnuFRuby): enabled while the selection is plain text.
+    QAction* rubyAction() const { return m_ruby; }
+    // Where the ruby dialog's readings come from: MeCab unless a test says
+    // otherwise. The source must outlive this.
+    void setReadingSource(ReadingSource* readings) { m_readings = readings; }
 
     // Replaces this window's registered-tag items with one item per table
     // entry (none when no tags are registered), captioned start "～" end, and
@@ -54,6 +60,7 @@ private:
     void buildInsertMenu(QMenuBar* menuBar);
     void chooseColor();
     void editUserTags();
+    void insertRuby();
 
     const AppServices m_services;
     QPointer<UserTags> m_userTags;
@@ -62,5 +69,7 @@ private:
     QMenu* m_insert = nullptr;
     QMenu* m_userTagMenu = nullptr;
     QAction* m_objDialog = nullptr;
+    QAction* m_ruby = nullptr;
+    ReadingSource* m_readings = nullptr;
     QList<QAction*> m_userTagItems;
 };

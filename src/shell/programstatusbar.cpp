@@ -5,6 +5,7 @@
 #include "documents/frmnotepad.h"
 #include "highlight/afterrepaint.h"
 #include "highlight/caretline.h"
+#include "japanesetext/charactercountlabel.h"
 #include "toolbar/clocktext.h"
 
 #include <QLabel>
@@ -32,6 +33,9 @@ ProgramStatusBar::ProgramStatusBar(const Clock& clock, QWidget* parent)
     m_updateStatus = addLabel(this, "UpdateStatus", QRect(5745, 30, 1020, 255));
     m_encodingStatus = addLabel(this, "EncodingStatus", QRect(6810, 30, 2400, 255));
     m_caretStatus = addLabel(this, "CaretStatus", QRect(9255, 30, 1800, 255));
+    // The reader's character count, beside the caret's place.
+    m_countStatus = new CharacterCountLabel(this);
+    m_countStatus->setGeometry(Twips::toPixels(QRect(11100, 30, 3300, 255)));
     m_caretLater = new AfterRepaint([this] { updateCaret(); }, this);
     m_clock = new ClockTicker(clock, this);
     connect(m_clock, &ClockTicker::textChanged, m_timebarBox, &QLabel::setText);
@@ -47,6 +51,10 @@ void ProgramStatusBar::showDocument(frmNotePad* document) {
         disconnect(connection);
     m_following.clear();
     m_document = document;
+    const QPointer<frmNotePad> followed(document);
+    m_countStatus->follow(document ? document->Text1() : nullptr, [followed] {
+        return followed ? followed->file().format : TextFormat{};
+    });
     if (document) {
         m_following = {
             connect(document, &frmNotePad::modifiedChanged, this,

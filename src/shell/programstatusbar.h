@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AfterRepaint;
+class CharacterCountLabel;
 class Clock;
 class ClockTicker;
 class QLabel;
@@ -34,6 +35,7 @@ private:
     QLabel* m_updateStatus = nullptr;
     QLabel* m_encodingStatus = nullptr;
     QLabel* m_caretStatus = nullptr;
+    CharacterCountLabel* m_countStatus = nullptr;
     ClockTicker* m_clock = nullptr;
     // The caret's place follows the typed character onto the screen, not
     // before it.

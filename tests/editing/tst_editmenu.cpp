@@ -92,6 +92,7 @@ void tst_EditMenu::menu() {
         {"mnuESep1", "", {}},
         {"mnuESelectAll", "すべてを選択(&A)", {QKeySequence(QStringLiteral("Ctrl+A"))}},
         {"mnuETime", "日付/時刻の挿入(&D)", {}},
+        {"mnuEConvert", "文字の変換(&V)", {}},
         {"mnuESep2", "", {}},
         {"mnuSFind", "検索(&F)", {QKeySequence(QStringLiteral("Ctrl+F"))}},
         {"mnuSFindNext", "次を検索(&N)", {QKeySequence(QStringLiteral("F3"))}},

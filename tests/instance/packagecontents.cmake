@@ -50,7 +50,19 @@ foreach(dependency libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins
         message(SEND_ERROR "the package does not depend on ${dependency}: ${depends}")
     endif()
 endforeach()
-message("package: ${package}\nDepends: ${depends}")
+# MeCab and its dictionary fill in ruby readings when they are there: the
+# package recommends them and never depends on them.
+execute_process(COMMAND ${DPKG_DEB} -f "${package}" Recommends OUTPUT_VARIABLE recommends)
+foreach(recommended libmecab2 mecab-ipadic-utf8)
+    string(REGEX MATCH "(^|, )${recommended}( \\(|,|\n|$)" found "${recommends}")
+    if(NOT found)
+        message(SEND_ERROR "the package does not recommend ${recommended}: ${recommends}")
+    endif()
+endforeach()
+if(depends MATCHES "mecab")
+    message(SEND_ERROR "the package depends on MeCab: ${depends}")
+endif()
+message("package: ${package}\nDepends: ${depends}\nRecommends: ${recommends}")
 
 # Debian's own checker: no error. Its warnings and notes are printed for a
 # reader of the test's output.

@@ -1,9 +1,11 @@
+#include "japanesetext/ruby.h"
 #include "markup/markupmenus.h"
 #include "markup/usertags.h"
 #include "modaldriver.h"
 #include "testservices.h"
 
 #include <QLineEdit>
+#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -85,6 +87,8 @@ private Q_SLOTS:
     void objectEditor();
     void userTagItems();
     void registerTagsThroughTheDialog();
+    void rubyFollowsSelection();
+    void rubyInsertedAsOneStep();
 };
 
 void tst_MarkupMenus::menus_data() {
@@ -95,7 +99,7 @@ void tst_MarkupMenus::menus_data() {
     QTest::newRow("format") << "mnuFormat"
                             << "書式(&M)"
                             << QStringList{"mnuHeader", "mnuStyleMain", "mnuAttributeMain",
-                                           "mnuOther"};
+                                           "mnuOther", "mnuFRuby"};
     QTest::newRow("insert") << "mnuInsert"
                             << "挿入(&I)"
                             << QStringList{"mnuParagraphMain", "mnuListMain", "mnuLinkMain",
@@ -306,7 +310,8 @@ void tst_MarkupMenus::objectEditor() {
 
 void tst_MarkupMenus::userTagItems() {
     TestServices test;
-    storeTags(test.settings, {QStringLiteral("<FONT SIZE=5>|</FONT>"), QStringLiteral("&lt;|&gt;")});
+    storeTags(test.settings,
+              {QStringLiteral("<FONT SIZE=5>|</FONT>"), QStringLiteral("&lt;|&gt;")});
     UserTags table(test.settings);
     DocumentWindow doc(test.services, table);
     QCOMPARE(doc.actionNames(QStringLiteral("mnuLTagReg")),
@@ -387,6 +392,60 @@ void tst_MarkupMenus::registerTagsThroughTheDialog() {
                  (QStringList{"mnuLTagNew", "mnuLTagSep"}));
     }
     QVERIFY(!table.table().hasTags());
+}
+
+namespace {
+
+class ScriptedReadings : public ReadingSource {
+public:
+    bool isAvailable() override { return true; }
+    QString note() const override { return {}; }
+    QList<ReadingPart> readings(const QString& text) override {
+        return {{text, QStringLiteral("カンジ")}};
+    }
+};
+
+} // namespace
+
+// "ﾙﾋﾞ(&R)..." is enabled for a selection of plain text only, as the
+// selection changes, without opening the menu.
+void tst_MarkupMenus::rubyFollowsSelection() {
+    TestServices test;
+    UserTags table(test.settings);
+    DocumentWindow doc(test.services, table);
+    QAction* ruby = doc.action(QStringLiteral("mnuFRuby"));
+    QCOMPARE(ruby->text(), QStringLiteral("ﾙﾋﾞ(&R)..."));
+    QVERIFY(!ruby->isEnabled());
+    doc.setSelectedText(QStringLiteral("漢字"));
+    QVERIFY(ruby->isEnabled());
+    doc.setSelectedText(QStringLiteral("<B>漢字</B>"));
+    QVERIFY(!ruby->isEnabled());
+    doc.Text1->moveCursor(QTextCursor::End);
+    QVERIFY(!ruby->isEnabled());
+}
+
+void tst_MarkupMenus::rubyInsertedAsOneStep() {
+    TestServices test;
+    UserTags table(test.settings);
+    DocumentWindow doc(test.services, table);
+    ScriptedReadings readings;
+    doc.menus->setReadingSource(&readings);
+    doc.Text1->setPlainText(QStringLiteral("<p>漢字</p>"));
+    QTextCursor cursor = doc.Text1->textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    doc.Text1->setTextCursor(cursor);
+    WhenModalShown(QStringLiteral("frmRuby"), [](QWidget* dialog) {
+        QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("txtRubyReading"))->text(),
+                 QStringLiteral("かんじ"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    doc.action(QStringLiteral("mnuFRuby"))->trigger();
+    // In the page's lower-case tags.
+    QCOMPARE(doc.Text1->toPlainText(),
+             QStringLiteral("<p><ruby>漢字<rp>(</rp><rt>かんじ</rt><rp>)</rp></ruby></p>"));
+    doc.Text1->undo();
+    QCOMPARE(doc.Text1->toPlainText(), QStringLiteral("<p>漢字</p>"));
 }
 
 QTEST_MAIN(tst_MarkupMenus)

@@ -546,6 +546,8 @@ void tst_frmMDI::statusBarShowsEncodingAndCaret() {
     text->setTextCursor(cursor);
     // A surrogate pair is one character.
     QCOMPARE(label("CaretStatus"), QStringLiteral("2 行 : 3 桁"));
+    // The reader's count follows once typing pauses.
+    QTRY_COMPARE(label("CharacterCountStatus"), QStringLiteral("本文 3 字"));
     // Converting saves: the untitled page gets its name first.
     t.dialogs.acceptSave(t.path(QStringLiteral("page.html")));
     QVERIFY(mdi.documents().document(1)->convertTo({TextEncoding::Utf8, true}));
