@@ -33,9 +33,9 @@ private Q_SLOTS:
 void CheckerBench::check() {
     const PageCheckInput input{largePage(), TextEncoding::Cp932, false, QDir::tempPath()};
     QVERIFY(encodeText(input.text, {}).bytes.size() <= 65000);
-    QVERIFY(CheckPage(input).isEmpty());
+    QVERIFY(checkPage(input).isEmpty());
     QBENCHMARK {
-        CheckPage(input);
+        checkPage(input);
     }
 }
 

@@ -52,7 +52,7 @@ void JapaneseTextBench::count() {
     QFETCH(bool, reader);
     int result = 0;
     if (reader) {
-        QBENCHMARK { result = ReaderCharacterCount(m_page); }
+        QBENCHMARK { result = readerCharacterCount(m_page); }
     } else {
         // The least any count must do: look at every character once.
         QBENCHMARK {

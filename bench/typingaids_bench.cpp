@@ -70,9 +70,9 @@ private Q_SLOTS:
         const int caret = editor.text.textCursor().position();
         QBENCHMARK {
             const QString text = textBoxText(&editor.text);
-            const CompletionContext context = CompletionContextAt(text, caret);
+            const CompletionContext context = completionContextAt(text, caret);
             const QList<CompletionCandidate> list =
-                CompletionCandidates(context, PageLetterCase(text));
+                completionCandidates(context, pageLetterCase(text));
             if (list.isEmpty())
                 QFAIL("no entries");
         }

@@ -97,7 +97,7 @@ void DocumentCheck::start() {
     m_watcher->setFuture(promise->future());
     promise->start();
     checkThreads()->start([promise, in = input()] {
-        promise->addResult(CheckPage(in));
+        promise->addResult(checkPage(in));
         promise->finish();
     });
 }
@@ -120,7 +120,7 @@ void DocumentCheck::finished() {
 void DocumentCheck::checkNowIfNeeded() {
     if (!m_editor || isCurrent())
         return;
-    setProblems(CheckPage(input()), m_editor->document()->revision());
+    setProblems(checkPage(input()), m_editor->document()->revision());
 }
 
 void DocumentCheck::setProblems(const QList<PageProblem>& found, int revision) {

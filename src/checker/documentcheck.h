@@ -13,7 +13,7 @@ class QPlainTextEdit;
 class QTimer;
 class TextBoxDecorations;
 
-// One document's page check: runs CheckPage on a copy of the text away from
+// One document's page check: runs checkPage on a copy of the text away from
 // the window's thread, keeps the problems found with cursors that follow the
 // edits (so a row never points at the wrong line after an edit above it),
 // underlines them in the text and shows a problem's message when the mouse

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <vector>
 
-QString ProblemKindName(ProblemKind kind) {
+QString problemKindName(ProblemKind kind) {
     switch (kind) {
     case ProblemKind::Error:
         return QStringLiteral("エラー");
@@ -581,7 +581,7 @@ void Checker::checkMarkup() {
             continue;
         if (m.code == ANCHOR_NOT_UNIQUE && tagsWithDuplicateId.contains(position))
             continue;
-        TidyMessageText japanese = JapaneseTidyMessage(m.code, m.arguments);
+        TidyMessageText japanese = japaneseTidyMessage(m.code, m.arguments);
         if (japanese.text.isEmpty()) {
             japanese.text = m.tidyText;
             japanese.kind = m.level == TidyInfo      ? ProblemKind::Info
@@ -599,7 +599,7 @@ void Checker::checkMarkup() {
 
 } // namespace
 
-QList<PageProblem> CheckPage(const PageCheckInput& input) {
+QList<PageProblem> checkPage(const PageCheckInput& input) {
     Checker checker(input);
     checker.scanTags();
     checker.checkFullWidth();

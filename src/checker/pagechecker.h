@@ -10,7 +10,7 @@
 enum class ProblemKind { Error, Warning, Info };
 
 // "エラー", "警告" or "情報".
-QString ProblemKindName(ProblemKind kind);
+QString problemKindName(ProblemKind kind);
 
 // One mistake found in a page.
 struct PageProblem {
@@ -69,7 +69,7 @@ inline const QString TooManyProblems = QStringLiteral("TooManyProblems");
 // keep the parser busy for seconds (an attribute name thousands of characters
 // long, thousands of attributes in one tag, as a forgotten ">" makes) are
 // shortened for the parser where that happens, with a problem saying so.
-QList<PageProblem> CheckPage(const PageCheckInput& input);
+QList<PageProblem> checkPage(const PageCheckInput& input);
 
 // The Japanese text for one of libtidy's message codes with its arguments in
 // the order libtidy gives them, and the kind we give it; an empty text for a
@@ -78,4 +78,4 @@ struct TidyMessageText {
     QString text;
     ProblemKind kind = ProblemKind::Warning;
 };
-TidyMessageText JapaneseTidyMessage(uint code, const QStringList& arguments);
+TidyMessageText japaneseTidyMessage(uint code, const QStringList& arguments);

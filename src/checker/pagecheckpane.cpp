@@ -159,7 +159,7 @@ void PageCheckPane::fillList() {
         auto* row = new QTreeWidgetItem;
         row->setText(0, QString::number(m_active->lineOf(problem)));
         row->setText(1, QString::number(m_active->columnOf(problem)));
-        row->setText(2, ProblemKindName(problem.found.kind));
+        row->setText(2, problemKindName(problem.found.kind));
         row->setIcon(2, style()->standardIcon(iconFor(problem.found.kind)));
         row->setText(3, problem.found.message);
         row->setToolTip(3, problem.found.message);

@@ -108,7 +108,7 @@ const QHash<uint, Entry>& table() {
 
 } // namespace
 
-TidyMessageText JapaneseTidyMessage(uint code, const QStringList& arguments) {
+TidyMessageText japaneseTidyMessage(uint code, const QStringList& arguments) {
     const auto found = table().constFind(code);
     if (found == table().constEnd())
         return {};

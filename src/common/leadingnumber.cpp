@@ -104,7 +104,7 @@ std::optional<double> wholeNumber(const QString& text) {
     return value;
 }
 
-QString HalfWidthDigits(const QString& text) {
+QString halfWidthDigits(const QString& text) {
     QString out = text;
     for (QChar& c : out) {
         const char16_t u = c.unicode();

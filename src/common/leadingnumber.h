@@ -22,4 +22,4 @@ std::optional<double> wholeNumber(const QString& text);
 // Japanese input method types ("１２", "－３．５") written as their ASCII
 // forms, everything else as it stands, so that a number field reads them as
 // the number they spell.
-QString HalfWidthDigits(const QString& text);
+QString halfWidthDigits(const QString& text);

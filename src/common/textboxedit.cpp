@@ -27,7 +27,7 @@ QString toTextBoxLineEnds(const QString& original) {
     return text;
 }
 
-void AppendUndoBoundary(QTextDocument* document) {
+void appendUndoBoundary(QTextDocument* document) {
     document->appendUndoItem(new InsertionBoundary);
 }
 
@@ -37,7 +37,7 @@ void replaceSelection(QPlainTextEdit* textBox, const QString& text) {
         return; // nothing changes, so no empty undo step either
     cursor.beginEditBlock();
     cursor.insertText(toTextBoxLineEnds(text));
-    AppendUndoBoundary(textBox->document());
+    appendUndoBoundary(textBox->document());
     cursor.endEditBlock();
     textBox->setTextCursor(cursor);
     textBox->ensureCursorVisible();

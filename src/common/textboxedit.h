@@ -16,7 +16,7 @@ void replaceSelection(QPlainTextEdit* textBox, const QString& text);
 
 // Ends the undo step being recorded, so that text typed next is never taken
 // back together with it. Call it inside an edit block, after the insertion.
-void AppendUndoBoundary(QTextDocument* document);
+void appendUndoBoundary(QTextDocument* document);
 
 // CR LF and lone CR turned into "\n", the form the text box holds.
 QString toTextBoxLineEnds(const QString& text);

@@ -13,7 +13,7 @@
 namespace {
 
 void setPixel(QImage& image, int x, int y, QRgb color) {
-    FillSurfacePixel(image, x, y, color);
+    fillSurfacePixel(image, x, y, color);
 }
 
 // A polyline drawn the way the system's line drawing does it: each segment

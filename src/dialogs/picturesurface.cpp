@@ -53,7 +53,7 @@ void PictureSurface::setNamedAreas(const QList<NamedArea>& areas) {
     Q_EMIT namedAreasChanged();
 }
 
-void FillSurfacePixel(QImage& image, int x, int y, QRgb color) {
+void fillSurfacePixel(QImage& image, int x, int y, QRgb color) {
     const qreal ratio = image.devicePixelRatio();
     if (ratio == 1) {
         if (image.valid(x, y))

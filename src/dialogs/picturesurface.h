@@ -23,7 +23,7 @@
 // pixels per pixel and carries the ratio (QImage::devicePixelRatio), so that
 // a QPainter draws text and curves sharp in the same pixel coordinates. Code
 // that sets single pixels fills the whole block of one pixel (see
-// FillSurfacePixel).
+// fillSurfacePixel).
 class PictureSurface : public QObject {
     Q_OBJECT
 public:
@@ -102,4 +102,4 @@ private:
 // Paints pixel (x, y) of a surface's image, in the surface's pixels: one
 // device pixel at 1 x, the block of device pixels it covers on a scaling
 // screen. A pixel outside the image is left alone.
-void FillSurfacePixel(QImage& image, int x, int y, QRgb color);
+void fillSurfacePixel(QImage& image, int x, int y, QRgb color);

@@ -104,7 +104,7 @@ public:
     WideDigitsValidator(int bottom, int top, QObject* parent)
         : QIntValidator(bottom, top, parent) {}
     State validate(QString& input, int& pos) const override {
-        input = HalfWidthDigits(input);
+        input = halfWidthDigits(input);
         return QIntValidator::validate(input, pos);
     }
 };

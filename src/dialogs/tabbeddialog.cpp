@@ -108,7 +108,7 @@ QPushButton* addOkAndCancel(QDialog* dialog, const QRect& okTwips, const QRect& 
     return cmdOK;
 }
 
-void PutOkAndCancelLast(QDialog* dialog) {
+void putOkAndCancelLast(QDialog* dialog) {
     auto* cmdOK = dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"));
     auto* cmdCancel = dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
     if (!cmdOK || !cmdCancel)
@@ -126,7 +126,7 @@ void PutOkAndCancelLast(QDialog* dialog) {
     QWidget::setTabOrder(cmdOK, cmdCancel);
 }
 
-QSize PagesShortfall(std::span<PictureBox* const> sheets, int marginPixels) {
+QSize pagesShortfall(std::span<PictureBox* const> sheets, int marginPixels) {
     QSize lacking(0, 0);
     for (const PictureBox* sheet : sheets) {
         const QRect used = sheet->childrenRect();
@@ -138,7 +138,7 @@ QSize PagesShortfall(std::span<PictureBox* const> sheets, int marginPixels) {
     return lacking;
 }
 
-void GrowTabbedDialog(QDialog* dialog, PictureBox* picTab, const QSize& pixels) {
+void growTabbedDialog(QDialog* dialog, PictureBox* picTab, const QSize& pixels) {
     const QSize grown = pixels.expandedTo(QSize(0, 0));
     if (grown.width() == 0 && grown.height() == 0)
         return;

@@ -41,13 +41,13 @@ inline constexpr int PageMarginPixels = 4;
 // with marginPixels to spare at the right and the bottom; (0, 0) when they
 // all fit. Fonts grow with the screen's scale in steps of their own, so a
 // page laid out in design sizes may not hold its fitted controls.
-QSize PagesShortfall(std::span<PictureBox* const> sheets, int marginPixels = PageMarginPixels);
+QSize pagesShortfall(std::span<PictureBox* const> sheets, int marginPixels = PageMarginPixels);
 
 // Makes the dialog, its tab strip's surface and the page area that much
 // larger and moves OK and ｷｬﾝｾﾙ along; the caller lays the strip and the
 // pages out again.
-void GrowTabbedDialog(QDialog* dialog, PictureBox* picTab, const QSize& pixels);
+void growTabbedDialog(QDialog* dialog, PictureBox* picTab, const QSize& pixels);
 
 // Puts OK and ｷｬﾝｾﾙ last in the Tab order, after the fields of the pages,
 // which the dialogs make after the buttons. Called once every control is made.
-void PutOkAndCancelLast(QDialog* dialog);
+void putOkAndCancelLast(QDialog* dialog);

@@ -20,7 +20,7 @@ bool isMarked(char16_t c) {
 
 } // namespace
 
-QColor WideSpaceMarkColor(const QColor& background) {
+QColor wideSpaceMarkColor(const QColor& background) {
     const QColor base =
         isLightBackground(background) ? QColor(0x8c, 0x9c, 0xb4) : QColor(0x6c, 0x7c, 0x94);
     return withContrast(base, background, 2.0);
@@ -74,7 +74,7 @@ void WideSpaceMarks::paintMarks(const QRect& area) {
                 continue;
             if (!painter) {
                 painter.emplace(editor->viewport());
-                pen = QPen(WideSpaceMarkColor(editor->palette().color(QPalette::Base)));
+                pen = QPen(wideSpaceMarkColor(editor->palette().color(QPalette::Base)));
                 pen.setWidth(1);
                 pen.setCosmetic(true);
                 painter->setPen(pen);

@@ -13,7 +13,7 @@ class QPlainTextEdit;
 // text, and what copying gives, stay the characters themselves.
 //
 // The marks are drawn over the text box's own painting, in a colour that
-// follows its background (see WideSpaceMarkColor), and only for the lines
+// follows its background (see wideSpaceMarkColor), and only for the lines
 // in view, so typing on a long page costs what the visible lines cost.
 class WideSpaceMarks : public QObject {
     Q_OBJECT
@@ -38,4 +38,4 @@ private:
 // A subdued colour for the marks: a grey-blue kept at a modest contrast
 // against the background, light or dark, so the marks read without
 // competing with the text.
-QColor WideSpaceMarkColor(const QColor& background);
+QColor wideSpaceMarkColor(const QColor& background);

@@ -45,16 +45,16 @@ void CharacterCountLabel::refresh() {
     }
     const QString text = textBoxText(m_textBox);
     const QTextCursor cursor = m_textBox->textCursor();
-    const int page = ReaderCharacterCount(text);
+    const int page = readerCharacterCount(text);
     setText(cursor.hasSelection()
-                ? CharacterCountText(page, ReaderCharacterCount(text, cursor.selectionStart(),
+                ? characterCountText(page, readerCharacterCount(text, cursor.selectionStart(),
                                                                 cursor.selectionEnd()))
-                : CharacterCountText(page));
+                : characterCountText(page));
 }
 
 bool CharacterCountLabel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip)
-        setToolTip(m_textBox ? CharacterCountToolTip(textBoxText(m_textBox),
+        setToolTip(m_textBox ? characterCountToolTip(textBoxText(m_textBox),
                                                      m_format ? m_format() : TextFormat{})
                              : QString());
     return QLabel::event(event);

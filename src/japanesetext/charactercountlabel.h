@@ -11,7 +11,7 @@
 class QPlainTextEdit;
 
 // The status bar's character count: "本文 1,234 字", or with a selection
-// "選択 56 字 / 本文 1,234 字" (see ReaderCharacterCount), for the text box
+// "選択 56 字 / 本文 1,234 字" (see readerCharacterCount), for the text box
 // it follows. It counts when typing or selecting has paused, never on each
 // key; its tooltip gives the lines and the bytes the page would have saved
 // in its file's form, worked out only when the tooltip is asked for.

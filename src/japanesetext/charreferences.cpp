@@ -12,7 +12,7 @@ namespace {
 template <typename OnRun> void forEachPart(QStringView page, int from, int to, OnRun onRun) {
     from = std::clamp(from, 0, int(page.size()));
     to = std::clamp(to, from, int(page.size()));
-    for (const PageRun& run : SplitPageText(page)) {
+    for (const PageRun& run : splitPageText(page)) {
         if (run.end() <= from)
             continue;
         if (run.start >= to)
@@ -32,7 +32,7 @@ template <typename OnRun> void forEachPart(QStringView page, int from, int to, O
 QString referencedCharacters(QStringView reference) {
     const QStringView body = reference.sliced(1, reference.size() - 2);
     if (!body.startsWith(u'#'))
-        return NamedReferenceCharacters(body);
+        return namedReferenceCharacters(body);
     const bool hex = body.size() > 1 && (body[1] == u'x' || body[1] == u'X');
     bool ok = false;
     const QStringView digits = body.sliced(hex ? 2 : 1);
@@ -53,7 +53,7 @@ bool keepsMarkupMeaning(const QString& characters) {
 
 } // namespace
 
-bool EncodingHolds(TextEncoding encoding, QStringView character) {
+bool encodingHolds(TextEncoding encoding, QStringView character) {
     if (encoding != TextEncoding::Cp932 && encoding != TextEncoding::EucJp &&
         encoding != TextEncoding::Iso2022Jp)
         return true; // UTF-8 and UTF-16 hold every character
@@ -63,7 +63,7 @@ bool EncodingHolds(TextEncoding encoding, QStringView character) {
     return encodeText(character.toString(), format).ok();
 }
 
-QString ToCharacterReferences(QStringView page, int from, int to, TextEncoding encoding,
+QString toCharacterReferences(QStringView page, int from, int to, TextEncoding encoding,
                               ReferenceChoice choice) {
     QString result;
     forEachPart(page, from, to, [&](QStringView part, PageRunKind kind) {
@@ -78,7 +78,7 @@ QString ToCharacterReferences(QStringView page, int from, int to, TextEncoding e
             const QStringView character = part.sliced(i, pair ? 2 : 1);
             const bool asReference =
                 c.unicode() >= 0x80 && !isRawByte(c) &&
-                (choice == ReferenceChoice::NonAscii || !EncodingHolds(encoding, character));
+                (choice == ReferenceChoice::NonAscii || !encodingHolds(encoding, character));
             if (asReference) {
                 const char32_t codePoint =
                     pair ? QChar::surrogateToUcs4(c, part[i + 1]) : char32_t(c.unicode());
@@ -94,7 +94,7 @@ QString ToCharacterReferences(QStringView page, int from, int to, TextEncoding e
     return result;
 }
 
-QString FromCharacterReferences(QStringView page, int from, int to, TextEncoding encoding) {
+QString fromCharacterReferences(QStringView page, int from, int to, TextEncoding encoding) {
     QString result;
     forEachPart(page, from, to, [&](QStringView part, PageRunKind kind) {
         if (kind != PageRunKind::Reference) {
@@ -103,7 +103,7 @@ QString FromCharacterReferences(QStringView page, int from, int to, TextEncoding
         }
         const QString characters = referencedCharacters(part);
         if (characters.isEmpty() || keepsMarkupMeaning(characters) ||
-            !EncodingHolds(encoding, characters))
+            !encodingHolds(encoding, characters))
             result += part;
         else
             result += characters;
@@ -111,7 +111,7 @@ QString FromCharacterReferences(QStringView page, int from, int to, TextEncoding
     return result;
 }
 
-QString EscapeMarkupCharacters(QStringView text) {
+QString escapeMarkupCharacters(QStringView text) {
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {

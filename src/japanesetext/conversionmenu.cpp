@@ -26,7 +26,7 @@ ConversionMenu::ConversionMenu(QMenu* parentMenu, QPlainTextEdit* textBox)
     auto conversion = [this, add](const QString& name, const QString& caption,
                                   TextConversion which) {
         add(name, caption, [which](const QString& page, int from, int to) {
-            return ConvertPageText(page, from, to, which);
+            return convertPageText(page, from, to, which);
         });
     };
     conversion(QStringLiteral("mnuVHalfWidth"), QStringLiteral("英数字を半角に"),
@@ -44,19 +44,19 @@ ConversionMenu::ConversionMenu(QMenu* parentMenu, QPlainTextEdit* textBox)
     m_menu->addSeparator()->setObjectName(QStringLiteral("mnuVSep"));
     add(QStringLiteral("mnuVToReferences"), QStringLiteral("文字参照に変換"),
         [this](const QString& page, int from, int to) {
-            return ToCharacterReferences(page, from, to, encoding(), ReferenceChoice::Unencodable);
+            return toCharacterReferences(page, from, to, encoding(), ReferenceChoice::Unencodable);
         });
     add(QStringLiteral("mnuVAllToReferences"), QStringLiteral("文字参照に変換 (ASCII 以外すべて)"),
         [this](const QString& page, int from, int to) {
-            return ToCharacterReferences(page, from, to, encoding(), ReferenceChoice::NonAscii);
+            return toCharacterReferences(page, from, to, encoding(), ReferenceChoice::NonAscii);
         });
     add(QStringLiteral("mnuVFromReferences"), QStringLiteral("文字参照を文字に戻す"),
         [this](const QString& page, int from, int to) {
-            return FromCharacterReferences(page, from, to, encoding());
+            return fromCharacterReferences(page, from, to, encoding());
         });
     add(QStringLiteral("mnuVEscapeMarkup"), QStringLiteral("< > & を文字参照に"),
         [](const QString& page, int from, int to) {
-            return EscapeMarkupCharacters(QStringView(page).sliced(from, to - from));
+            return escapeMarkupCharacters(QStringView(page).sliced(from, to - from));
         });
 
     // The items follow the selection as it changes, not only when the menu

@@ -49,7 +49,7 @@ QList<ReadingPart> MecabReadings::readings(const QString& text) {
     const char* output = m_parse(m_tagger, input.constData());
     if (!output)
         return {};
-    QList<ReadingPart> parts = ParseMecabOutput(QString::fromUtf8(output));
+    QList<ReadingPart> parts = parseMecabOutput(QString::fromUtf8(output));
     // MeCab drops white space between words: put back what the text had, so
     // the surfaces always give the text again.
     QList<ReadingPart> whole;
@@ -68,7 +68,7 @@ QList<ReadingPart> MecabReadings::readings(const QString& text) {
     return whole;
 }
 
-QList<ReadingPart> ParseMecabOutput(const QString& output) {
+QList<ReadingPart> parseMecabOutput(const QString& output) {
     QList<ReadingPart> parts;
     for (QStringView line : QStringView(output).split(u'\n')) {
         if (line.isEmpty() || line == u"EOS")

@@ -36,4 +36,4 @@ private:
 // The words of MeCab's default output ("surface\tfeatures\n" per word, then
 // "EOS"): the IPA dictionary's eighth feature is the reading in katakana;
 // words it does not know have none.
-QList<ReadingPart> ParseMecabOutput(const QString& output);
+QList<ReadingPart> parseMecabOutput(const QString& output);

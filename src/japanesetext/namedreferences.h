@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringView>
 
-// The character a named reference stands for ("nbsp" → U+00A0), empty for
+// The characters a named reference of HTML5 stands for ("nbsp" → U+00A0,
+// "NotEqualTilde" → two characters), empty for
 // a name it does not know. This is the one place that answers for names:
 // the references in the page's text go through it.
-QString NamedReferenceCharacters(QStringView name);
+QString namedReferenceCharacters(QStringView name);

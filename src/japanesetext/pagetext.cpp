@@ -30,7 +30,7 @@ struct SpanSink {
 
 } // namespace
 
-QList<PageRun> SplitPageText(QStringView text) {
+QList<PageRun> splitPageText(QStringView text) {
     SpanSink sink;
     sink.spans.reserve(text.size() / 8);
     HtmlScanner scanner;

@@ -21,4 +21,4 @@ struct PageRun {
 // The runs in text order, covering the whole text, neighbours of the same
 // kind joined (references stay one run each). The page is read as the
 // colouring reads it, so what the editor colours as markup is markup here.
-QList<PageRun> SplitPageText(QStringView text);
+QList<PageRun> splitPageText(QStringView text);

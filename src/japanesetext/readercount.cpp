@@ -30,17 +30,17 @@ QString grouped(qint64 number) {
 
 } // namespace
 
-int ReaderCharacterCount(QStringView text) {
-    return ReaderCharacterCount(text, 0, int(text.size()));
+int readerCharacterCount(QStringView text) {
+    return readerCharacterCount(text, 0, int(text.size()));
 }
 
-int ReaderCharacterCount(QStringView text, int from, int to) {
+int readerCharacterCount(QStringView text, int from, int to) {
     from = std::clamp(from, 0, int(text.size()));
     to = std::clamp(to, from, int(text.size()));
     if (from == to)
         return 0;
     int count = 0;
-    for (const PageRun& run : SplitPageText(text)) {
+    for (const PageRun& run : splitPageText(text)) {
         if (run.end() <= from)
             continue;
         if (run.start >= to)
@@ -60,14 +60,14 @@ int ReaderCharacterCount(QStringView text, int from, int to) {
     return count;
 }
 
-QString CharacterCountText(int pageCount, int selectionCount) {
+QString characterCountText(int pageCount, int selectionCount) {
     const QString page = QStringLiteral("本文 %1 字").arg(grouped(pageCount));
     if (selectionCount < 0)
         return page;
     return QStringLiteral("選択 %1 字 / ").arg(grouped(selectionCount)) + page;
 }
 
-QString CharacterCountToolTip(const QString& text, const TextFormat& format) {
+QString characterCountToolTip(const QString& text, const TextFormat& format) {
     const qint64 lines = text.count(u'\n') + 1;
     const EncodedText encoded = encodeText(withFinalLineEnd(text), format);
     QString tip =

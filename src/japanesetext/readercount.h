@@ -10,16 +10,16 @@
 // counts as one character and so does a surrogate pair (an emoji, a rare
 // kanji). Spaces and tabs in the text count: the count is of the source's
 // text, not of the laid-out page.
-int ReaderCharacterCount(QStringView text);
+int readerCharacterCount(QStringView text);
 
 // The same count for the part of the text from `from` up to `to`, the rest
 // of the page telling what is markup. A reference counts when it begins in
 // the part.
-int ReaderCharacterCount(QStringView text, int from, int to);
+int readerCharacterCount(QStringView text, int from, int to);
 
 // "本文 1,234 字", or with a selection "選択 56 字 / 本文 1,234 字".
-QString CharacterCountText(int pageCount, int selectionCount = -1);
+QString characterCountText(int pageCount, int selectionCount = -1);
 
 // The tooltip: the lines of the page and the bytes its file would have,
 // saved in the given form: "12 行 / 3,456 バイト (Shift_JIS)".
-QString CharacterCountToolTip(const QString& text, const TextFormat& format);
+QString characterCountToolTip(const QString& text, const TextFormat& format);

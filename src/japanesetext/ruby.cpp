@@ -3,25 +3,25 @@
 #include "japanesetext/pagetext.h"
 #include "japanesetext/textconversion.h"
 
-bool IsRubyBase(QChar c) {
+bool isRubyBase(QChar c) {
     const char16_t u = c.unicode();
     return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) ||
            (u >= 0xF900 && u <= 0xFAFF) || u == 0x3005 || u == 0x3006 || u == 0x30F6 ||
            c.isSurrogate(); // the rare kanji of the supplementary planes
 }
 
-QString ReadingInHiragana(const QString& reading) {
-    return ConvertCharacters(reading, TextConversion::KatakanaToHiragana);
+QString readingInHiragana(const QString& reading) {
+    return convertCharacters(reading, TextConversion::KatakanaToHiragana);
 }
 
-QString WholeReading(const QList<ReadingPart>& parts) {
+QString wholeReading(const QList<ReadingPart>& parts) {
     QString reading;
     for (const ReadingPart& part : parts)
         reading += part.reading.isEmpty() ? part.surface : part.reading;
-    return ReadingInHiragana(reading);
+    return readingInHiragana(reading);
 }
 
-QList<RubyPiece> PerKanjiPieces(const QList<ReadingPart>& parts) {
+QList<RubyPiece> perKanjiPieces(const QList<ReadingPart>& parts) {
     QList<RubyPiece> pieces;
     auto plain = [&pieces](const QString& text) {
         if (text.isEmpty())
@@ -33,21 +33,21 @@ QList<RubyPiece> PerKanjiPieces(const QList<ReadingPart>& parts) {
     };
     for (const ReadingPart& part : parts) {
         const QString surface = part.surface;
-        const bool hasKanji = std::any_of(surface.begin(), surface.end(), IsRubyBase);
-        const QString reading = ReadingInHiragana(part.reading);
+        const bool hasKanji = std::any_of(surface.begin(), surface.end(), isRubyBase);
+        const QString reading = readingInHiragana(part.reading);
         if (!hasKanji || reading.isEmpty()) {
             plain(surface);
             continue;
         }
         // The kana around the kanji, matched against the reading's ends,
         // in hiragana so that katakana okurigana match too.
-        const QString kana = ReadingInHiragana(surface);
+        const QString kana = readingInHiragana(surface);
         qsizetype head = 0;
-        while (head < surface.size() && !IsRubyBase(surface[head]) && head < reading.size() &&
+        while (head < surface.size() && !isRubyBase(surface[head]) && head < reading.size() &&
                kana[head] == reading[head])
             ++head;
         qsizetype tail = 0;
-        while (tail < surface.size() - head && !IsRubyBase(surface[surface.size() - 1 - tail]) &&
+        while (tail < surface.size() - head && !isRubyBase(surface[surface.size() - 1 - tail]) &&
                tail < reading.size() - head &&
                kana[kana.size() - 1 - tail] == reading[reading.size() - 1 - tail])
             ++tail;
@@ -59,7 +59,7 @@ QList<RubyPiece> PerKanjiPieces(const QList<ReadingPart>& parts) {
     return pieces;
 }
 
-QList<RubyPiece> WithReadings(QList<RubyPiece> pieces, const QStringList& readings) {
+QList<RubyPiece> withReadings(QList<RubyPiece> pieces, const QStringList& readings) {
     const auto withReading = std::count_if(pieces.cbegin(), pieces.cend(),
                                            [](const RubyPiece& p) { return !p.reading.isEmpty(); });
     if (withReading != readings.size())
@@ -72,7 +72,7 @@ QList<RubyPiece> WithReadings(QList<RubyPiece> pieces, const QStringList& readin
     return pieces;
 }
 
-QString RubyMarkup(const QList<RubyPiece>& pieces, bool upperCase) {
+QString rubyMarkup(const QList<RubyPiece>& pieces, bool upperCase) {
     auto tag = [upperCase](const char* name) {
         const QString n = QString::fromLatin1(name);
         return upperCase ? n.toUpper() : n;
@@ -90,8 +90,8 @@ QString RubyMarkup(const QList<RubyPiece>& pieces, bool upperCase) {
     return markup;
 }
 
-bool PageUsesUpperCaseTags(QStringView page) {
-    for (const PageRun& run : SplitPageText(page)) {
+bool pageUsesUpperCaseTags(QStringView page) {
+    for (const PageRun& run : splitPageText(page)) {
         if (run.kind != PageRunKind::Markup)
             continue;
         const QStringView markup = page.sliced(run.start, run.length);

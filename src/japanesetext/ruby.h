@@ -31,29 +31,29 @@ struct RubyPiece {
 };
 
 // True for a kanji (and 々, 〆, ヶ used as kanji): what a reading goes over.
-bool IsRubyBase(QChar c);
+bool isRubyBase(QChar c);
 
 // One reading over the whole text: the readings of the words joined.
-QString WholeReading(const QList<ReadingPart>& parts);
+QString wholeReading(const QList<ReadingPart>& parts);
 
 // One piece per word holding kanji, the reading over its kanji only: kana
 // the word begins or ends with (送り仮名) are left as plain text when the
 // reading begins or ends with the same kana. Words without kanji or without
 // a reading are plain text.
-QList<RubyPiece> PerKanjiPieces(const QList<ReadingPart>& parts);
+QList<RubyPiece> perKanjiPieces(const QList<ReadingPart>& parts);
 
 // The pieces with their readings replaced, in order, by `readings`; when the
 // counts differ the pieces are returned unchanged.
-QList<RubyPiece> WithReadings(QList<RubyPiece> pieces, const QStringList& readings);
+QList<RubyPiece> withReadings(QList<RubyPiece> pieces, const QStringList& readings);
 
 // <RUBY>漢字<RP>(</RP><RT>かんじ</RT><RP>)</RP></RUBY> for each piece with a
 // reading, plain text for the others; tag names in upper or lower case as
 // the page writes them.
-QString RubyMarkup(const QList<RubyPiece>& pieces, bool upperCase);
+QString rubyMarkup(const QList<RubyPiece>& pieces, bool upperCase);
 
 // The tag case of the page: lower case when its first tag is written so,
 // upper case otherwise (and for a page without tags).
-bool PageUsesUpperCaseTags(QStringView page);
+bool pageUsesUpperCaseTags(QStringView page);
 
 // Katakana readings in hiragana.
-QString ReadingInHiragana(const QString& reading);
+QString readingInHiragana(const QString& reading);

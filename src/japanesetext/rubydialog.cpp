@@ -65,7 +65,7 @@ RubyDialog::RubyDialog(const QString& base, ReadingSource& readings, bool upperC
 void RubyDialog::showReadings() {
     if (m_perKanji->isChecked()) {
         QStringList pieces;
-        for (const RubyPiece& piece : PerKanjiPieces(m_parts)) {
+        for (const RubyPiece& piece : perKanjiPieces(m_parts)) {
             if (!piece.reading.isEmpty())
                 pieces.append(piece.reading);
         }
@@ -73,26 +73,26 @@ void RubyDialog::showReadings() {
     } else {
         const bool known = std::any_of(m_parts.cbegin(), m_parts.cend(),
                                        [](const ReadingPart& p) { return !p.reading.isEmpty(); });
-        m_readingField->setText(known ? WholeReading(m_parts) : QString());
+        m_readingField->setText(known ? wholeReading(m_parts) : QString());
     }
 }
 
 QString RubyDialog::markup() const {
     const QString reading = m_readingField->text().trimmed();
     if (m_perKanji->isChecked()) {
-        return RubyMarkup(
-            WithReadings(PerKanjiPieces(m_parts), reading.split(u' ', Qt::SkipEmptyParts)),
+        return rubyMarkup(
+            withReadings(perKanjiPieces(m_parts), reading.split(u' ', Qt::SkipEmptyParts)),
             m_upperCase);
     }
-    return RubyMarkup({{m_base, reading}}, m_upperCase);
+    return rubyMarkup({{m_base, reading}}, m_upperCase);
 }
 
-bool CanTakeRuby(QStringView selection) {
+bool canTakeRuby(QStringView selection) {
     if (selection.trimmed().isEmpty() || selection.contains(u'\n') ||
         selection.contains(QChar::ParagraphSeparator) || selection.contains(u'<') ||
         selection.contains(u'>'))
         return false;
-    const QList<PageRun> runs = SplitPageText(selection);
+    const QList<PageRun> runs = splitPageText(selection);
     return std::all_of(runs.cbegin(), runs.cend(),
                        [](const PageRun& run) { return run.kind == PageRunKind::Text; });
 }

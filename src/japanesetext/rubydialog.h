@@ -37,4 +37,4 @@ private:
 
 // True when the selected text can take ruby: it holds text and no markup,
 // references or line ends.
-bool CanTakeRuby(QStringView selection);
+bool canTakeRuby(QStringView selection);

@@ -48,7 +48,7 @@ icu::Transliterator* transform(TextConversion conversion) {
 
 } // namespace
 
-QString ConvertCharacters(QStringView text, TextConversion conversion) {
+QString convertCharacters(QStringView text, TextConversion conversion) {
     if (text.isEmpty())
         return QString();
     icu::Transliterator* t = transform(conversion);
@@ -59,13 +59,13 @@ QString ConvertCharacters(QStringView text, TextConversion conversion) {
     return QString(reinterpret_cast<const QChar*>(buffer.getBuffer()), buffer.length());
 }
 
-QString ConvertPageText(QStringView page, int from, int to, TextConversion conversion) {
+QString convertPageText(QStringView page, int from, int to, TextConversion conversion) {
     from = std::clamp(from, 0, int(page.size()));
     to = std::clamp(to, from, int(page.size()));
     QString result;
     result.reserve(to - from);
     int at = from;
-    for (const PageRun& run : SplitPageText(page)) {
+    for (const PageRun& run : splitPageText(page)) {
         if (run.end() <= from)
             continue;
         if (run.start >= to)
@@ -74,7 +74,7 @@ QString ConvertPageText(QStringView page, int from, int to, TextConversion conve
         const int end = std::min(run.end(), to);
         const QStringView part = page.sliced(start, end - start);
         if (run.kind == PageRunKind::Text)
-            result += ConvertCharacters(part, conversion);
+            result += convertCharacters(part, conversion);
         else
             result += part;
         at = end;

@@ -17,10 +17,10 @@ enum class TextConversion : quint8 {
 // The plain characters converted, as they stand (no markup is looked for).
 // The conversions are ICU's transforms, each created the first time it is
 // used.
-QString ConvertCharacters(QStringView text, TextConversion conversion);
+QString convertCharacters(QStringView text, TextConversion conversion);
 
 // The part of the page from `from` up to `to` with its text converted and
 // its markup (tag names, attributes and values, comments, SCRIPT and STYLE,
 // character references) left byte for byte; the rest of the page tells
 // what is markup.
-QString ConvertPageText(QStringView page, int from, int to, TextConversion conversion);
+QString convertPageText(QStringView page, int from, int to, TextConversion conversion);

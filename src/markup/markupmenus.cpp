@@ -108,16 +108,16 @@ void MarkupMenus::buildFormatMenu(QMenuBar* menuBar) {
     m_ruby->setObjectName(QStringLiteral("mnuFRuby"));
     m_ruby->setEnabled(false);
     connect(m_textBox, &QPlainTextEdit::selectionChanged, m_ruby,
-            [this] { m_ruby->setEnabled(CanTakeRuby(m_textBox->textCursor().selectedText())); });
+            [this] { m_ruby->setEnabled(canTakeRuby(m_textBox->textCursor().selectedText())); });
     connect(m_ruby, &QAction::triggered, this, &MarkupMenus::insertRuby);
 }
 
 void MarkupMenus::insertRuby() {
     const QString selected = m_textBox->textCursor().selectedText();
-    if (!CanTakeRuby(selected))
+    if (!canTakeRuby(selected))
         return;
     ReadingSource& readings = m_readings ? *m_readings : MecabReadings::shared();
-    RubyDialog dialog(selected, readings, PageUsesUpperCaseTags(textBoxText(m_textBox)),
+    RubyDialog dialog(selected, readings, pageUsesUpperCaseTags(textBoxText(m_textBox)),
                       m_textBox->window());
     if (dialog.exec() != QDialog::Accepted || !m_textBox)
         return;

@@ -103,7 +103,7 @@ frmStyle::frmStyle(const AppServices& services, QPlainTextEdit* target, QWidget*
     routeTabStripEvents(m_picTab, this, [this] { showSelectedPage(); });
 
     InitControls();
-    PutOkAndCancelLast(this);
+    putOkAndCancelLast(this);
     centerOnScreen(this);
 }
 
@@ -331,8 +331,8 @@ void frmStyle::setUpTabStrip() {
     }
     // Larger fonts (a scaling screen, another face) can need more room than
     // the design gives: the dialog grows, and the strip is laid out again.
-    if (const QSize lacking = PagesShortfall(m_picTabSheet); lacking != QSize(0, 0)) {
-        GrowTabbedDialog(this, m_picTab, lacking);
+    if (const QSize lacking = pagesShortfall(m_picTabSheet); lacking != QSize(0, 0)) {
+        growTabbedDialog(this, m_picTab, lacking);
         setUpTabStrip();
         return;
     }
@@ -394,11 +394,11 @@ void frmStyle::browse() {
     dialog.setFlags(CommonDialogFlags::OpenFile);
     // An untitled page has no folder: the dialog starts where the last
     // browse left it, as it has made the chosen folder current.
-    dialog.setInitDir(ImageDialogFolder(m_pageFile, QDir::currentPath()));
+    dialog.setInitDir(imageDialogFolder(m_pageFile, QDir::currentPath()));
     dialog.ShowOpen();
     if (dialog.CancelButton())
         return;
-    const std::optional<QString> link = ImageLinkPath(m_pageFile, dialog.FIleName());
+    const std::optional<QString> link = imageLinkPath(m_pageFile, dialog.FIleName());
     if (!link)
         return;
     m_model.setText(ImagePage, F::Path, *link);

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-std::optional<QString> ImageLinkPath(const QString& pageFile, const QString& imageFile) {
+std::optional<QString> imageLinkPath(const QString& pageFile, const QString& imageFile) {
     const std::optional<QString> name = bareFileName(imageFile);
     if (!name || name->isEmpty())
         return std::nullopt;
@@ -25,7 +25,7 @@ std::optional<QString> ImageLinkPath(const QString& pageFile, const QString& ima
     return QDir::fromNativeSeparators(pageFolder.relativeFilePath(imagePath));
 }
 
-QString ImageDialogFolder(const QString& pageFile, const QString& fallback) {
+QString imageDialogFolder(const QString& pageFile, const QString& fallback) {
     if (pageFile.isEmpty())
         return fallback;
     return QFileInfo(pageFile).absolutePath();

@@ -8,8 +8,8 @@
 // page's folder ("img/b.gif", "../b.gif"; the bare name beside the page).
 // An untitled page has no folder yet, so it gets the bare name alone.
 // Nothing when the image path names no file.
-std::optional<QString> ImageLinkPath(const QString& pageFile, const QString& imageFile);
+std::optional<QString> imageLinkPath(const QString& pageFile, const QString& imageFile);
 
 // The folder in which the image dialog opens: the page's own, or the given
 // fallback for an untitled page.
-QString ImageDialogFolder(const QString& pageFile, const QString& fallback);
+QString imageDialogFolder(const QString& pageFile, const QString& fallback);

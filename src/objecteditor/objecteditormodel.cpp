@@ -90,7 +90,7 @@ QStringList ObjectEditorModel::list(int page, ObjectField f) const {
 }
 
 void ObjectEditorModel::setText(int page, ObjectField f, const QString& text) {
-    write(page, f, isNumberField(f) ? HalfWidthDigits(text) : text);
+    write(page, f, isNumberField(f) ? halfWidthDigits(text) : text);
 }
 
 void ObjectEditorModel::pick(int page, ObjectField f, const QString& entry) {

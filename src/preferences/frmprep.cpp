@@ -132,7 +132,7 @@ frmPrep::frmPrep(const AppServices& services, const EditorFont& font, QWidget* p
     m_nameTxt->setText(shown.userName);
     m_eMailTxt->setText(shown.eMailAddress);
     showSample();
-    PutOkAndCancelLast(this);
+    putOkAndCancelLast(this);
     centerOnScreen(this);
 }
 
@@ -233,8 +233,8 @@ void frmPrep::setUpTabStrip() {
     }
     // Larger fonts (a scaling screen, another face) can need more room than
     // the design gives: the dialog grows, and the strip is laid out again.
-    if (const QSize lacking = PagesShortfall(m_picTabSheet); lacking != QSize(0, 0)) {
-        GrowTabbedDialog(this, m_picTab, lacking);
+    if (const QSize lacking = pagesShortfall(m_picTabSheet); lacking != QSize(0, 0)) {
+        growTabbedDialog(this, m_picTab, lacking);
         setUpTabStrip();
         return;
     }

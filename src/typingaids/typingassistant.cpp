@@ -180,12 +180,12 @@ bool TypingAssistant::textBoxKey(QKeyEvent* key) {
     // Backspace and Delete link only when they erase a name's character.
     const bool erasesNameCharacter =
         caret.hasSelection() ||
-        (key->key() == Qt::Key_Backspace ? column > 0 && IsTagNameText(line.mid(column - 1, 1))
-                                          : IsTagNameText(line.mid(column, 1)));
+        (key->key() == Qt::Key_Backspace ? column > 0 && isTagNameText(line.mid(column - 1, 1))
+                                          : isTagNameText(line.mid(column, 1)));
     if (m_options.linkedRename() &&
-        (erasing ? erasesNameCharacter : IsTagNameText(key->text())) &&
-        MayBeInTagName(line, column)) {
-        linked = LinkedNamesAt(textBoxText(m_textBox), caret.selectionStart(), caret.selectionEnd());
+        (erasing ? erasesNameCharacter : isTagNameText(key->text())) &&
+        mayBeInTagName(line, column)) {
+        linked = linkedNamesAt(textBoxText(m_textBox), caret.selectionStart(), caret.selectionEnd());
         if (linked && erasing && !caret.hasSelection()) {
             const bool backspace = key->key() == Qt::Key_Backspace;
             if ((backspace && caret.position() <= linked->name.start) ||
@@ -207,7 +207,7 @@ bool TypingAssistant::textBoxKey(QKeyEvent* key) {
         name.setPosition(linked->name.start);
         name.setPosition(nameEnd, QTextCursor::KeepAnchor);
         const QString newName = name.selectedText();
-        if (IsTagNameText(newName)) {
+        if (isTagNameText(newName)) {
             TextRange partner = linked->partnerName;
             if (partner.start > linked->name.start) {
                 partner.start += delta;
@@ -218,7 +218,7 @@ bool TypingAssistant::textBoxKey(QKeyEvent* key) {
             if (edit.selectedText() != newName)
                 edit.insertText(newName);
         }
-        AppendUndoBoundary(document);
+        appendUndoBoundary(document);
         edit.endEditBlock();
     }
     m_busy = false;
@@ -232,12 +232,12 @@ void TypingAssistant::afterTyped(const QString& typed) {
         QTextCursor cursor = m_textBox->textCursor();
         const int caret = cursor.position();
         const std::optional<QString> insertion =
-            typed == u">" ? EndTagToInsert(text, caret) : EndTagNameToInsert(text, caret);
+            typed == u">" ? endTagToInsert(text, caret) : endTagNameToInsert(text, caret);
         if (insertion) {
             m_busy = true;
             cursor.beginEditBlock();
             cursor.insertText(*insertion);
-            AppendUndoBoundary(m_textBox->document());
+            appendUndoBoundary(m_textBox->document());
             cursor.endEditBlock();
             // The caret stays between a start tag and the end tag added for it.
             if (typed == u">")
@@ -281,11 +281,11 @@ void TypingAssistant::updateCompletion(bool mayOpen) {
         return;
     }
     const QString text = textBoxText(m_textBox);
-    m_context = CompletionContextAt(text, cursor.position());
+    m_context = completionContextAt(text, cursor.position());
     QList<CompletionCandidate> candidates =
         m_context.kind == CompletionKind::None
             ? QList<CompletionCandidate>()
-            : CompletionCandidates(m_context, PageLetterCase(text));
+            : completionCandidates(m_context, pageLetterCase(text));
     if (candidates.isEmpty()) {
         hideCompletion();
         return;
@@ -326,7 +326,7 @@ void TypingAssistant::accept(int row) {
     cursor.setPosition(m_context.start);
     cursor.setPosition(caret, QTextCursor::KeepAnchor);
     cursor.insertText(candidate.insertion);
-    AppendUndoBoundary(m_textBox->document());
+    appendUndoBoundary(m_textBox->document());
     cursor.endEditBlock();
     cursor.setPosition(cursor.position() - candidate.caretBack);
     m_textBox->setTextCursor(cursor);

@@ -91,7 +91,7 @@ QList<QString> openElementsOf(QStringView text, const std::vector<HtmlTag>& tags
 
 } // namespace
 
-LetterCase PageLetterCase(QStringView text) {
+LetterCase pageLetterCase(QStringView text) {
     struct Counter {
         QStringView text;
         int upper = 0;
@@ -116,11 +116,11 @@ LetterCase PageLetterCase(QStringView text) {
     return counter.upper > counter.lower ? LetterCase::Upper : LetterCase::Lower;
 }
 
-QString InLetterCase(const QString& name, LetterCase letterCase) {
+QString inLetterCase(const QString& name, LetterCase letterCase) {
     return letterCase == LetterCase::Upper ? name.toUpper() : name.toLower();
 }
 
-std::optional<QString> EndTagToInsert(const QString& text, int caret) {
+std::optional<QString> endTagToInsert(const QString& text, int caret) {
     if (caret <= 0 || caret > text.size() || text[caret - 1] != u'>')
         return std::nullopt;
     Recorder recorder{text, {}, {}};
@@ -138,13 +138,13 @@ std::optional<QString> EndTagToInsert(const QString& text, int caret) {
     return QStringLiteral("</") + name.toString() + u'>';
 }
 
-QList<QString> OpenElements(QStringView text, int position) {
+QList<QString> openElements(QStringView text, int position) {
     Recorder recorder{text, {}, {}};
     scanUpTo(text, position, recorder);
     return openElementsOf(text, recorder.tags);
 }
 
-std::optional<QString> EndTagNameToInsert(const QString& text, int caret) {
+std::optional<QString> endTagNameToInsert(const QString& text, int caret) {
     if (caret < 2 || caret > text.size() || QStringView(text).sliced(caret - 2, 2) != u"</")
         return std::nullopt;
     Recorder recorder{text, {}, {}};
@@ -166,7 +166,7 @@ std::optional<QString> EndTagNameToInsert(const QString& text, int caret) {
     return std::nullopt;
 }
 
-CompletionContext CompletionContextAt(QStringView text, int caret) {
+CompletionContext completionContextAt(QStringView text, int caret) {
     CompletionContext context;
     if (caret <= 0 || caret > text.size())
         return context;
@@ -255,7 +255,7 @@ void addMatching(QList<CompletionCandidate>& list, const QString& prefix, const 
 
 } // namespace
 
-QList<CompletionCandidate> CompletionCandidates(const CompletionContext& context,
+QList<CompletionCandidate> completionCandidates(const CompletionContext& context,
                                                LetterCase letterCase) {
     QList<CompletionCandidate> list;
     const QString& prefix = context.prefix;
@@ -264,7 +264,7 @@ QList<CompletionCandidate> CompletionCandidates(const CompletionContext& context
         return list;
     case CompletionKind::ElementName:
         for (const QString& element : HtmlSchema::elementNames()) {
-            const QString name = InLetterCase(element, letterCase);
+            const QString name = inLetterCase(element, letterCase);
             addMatching(list, prefix, name, {{}, {}, name, 0});
         }
         break;
@@ -285,7 +285,7 @@ QList<CompletionCandidate> CompletionCandidates(const CompletionContext& context
             if (std::any_of(context.presentAttributes.begin(), context.presentAttributes.end(),
                             [&](const QString& s) { return sameName(s, attribute); }))
                 continue;
-            const QString name = InLetterCase(attribute, letterCase);
+            const QString name = inLetterCase(attribute, letterCase);
             if (HtmlSchema::isBooleanAttribute(attribute))
                 addMatching(list, prefix, name, {{}, {}, name, 0});
             else
@@ -310,11 +310,11 @@ QList<CompletionCandidate> CompletionCandidates(const CompletionContext& context
     return list;
 }
 
-bool IsTagNameText(QStringView text) {
+bool isTagNameText(QStringView text) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), isNameChar);
 }
 
-bool MayBeInTagName(QStringView line, int column) {
+bool mayBeInTagName(QStringView line, int column) {
     int i = qBound(0, column, int(line.size()));
     while (i > 0 && isNameChar(line[i - 1]))
         --i;
@@ -332,9 +332,9 @@ bool MayBeInTagName(QStringView line, int column) {
     return false;
 }
 
-std::optional<LinkedNames> LinkedNamesAt(const QString& text, int selectionStart,
+std::optional<LinkedNames> linkedNamesAt(const QString& text, int selectionStart,
                                          int selectionEnd) {
-    if (!MayBeInTagName(text, selectionStart))
+    if (!mayBeInTagName(text, selectionStart))
         return std::nullopt;
     const HtmlTagIndex index(text);
     const std::optional<TagMatch> match = index.match(selectionStart);

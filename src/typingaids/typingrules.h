@@ -16,26 +16,26 @@
 // names are upper case (as the menus insert them), else lower case. Names
 // in mixed case ("Div") count for neither.
 enum class LetterCase { Lower, Upper };
-LetterCase PageLetterCase(QStringView text);
-QString InLetterCase(const QString& name, LetterCase letterCase);
+LetterCase pageLetterCase(QStringView text);
+QString inLetterCase(const QString& name, LetterCase letterCase);
 
 // The end tag to insert after the caret once the ">" just before it has ended
 // a start tag: "</name>" in the case the name was typed in. Nothing for a
 // void or self-closed element, a ">" inside a comment, SCRIPT or STYLE
 // contents, an attribute value, "<!DOCTYPE>" or "<?...?>", and nothing when
 // the element's end tag already follows (as the tag matcher pairs them).
-std::optional<QString> EndTagToInsert(const QString& text, int caret);
+std::optional<QString> endTagToInsert(const QString& text, int caret);
 
 // What completes the "</" just before the caret: the name of the innermost
 // element open there whose end tag does not follow already, and ">".
 // Nothing inside a comment, a tag or a declaration, or when every element is
 // closed.
-std::optional<QString> EndTagNameToInsert(const QString& text, int caret);
+std::optional<QString> endTagNameToInsert(const QString& text, int caret);
 
 // The elements open at a position, outermost first, names as written. An end
 // tag closes the nearest open element of its name and those inside it; an
 // end tag with no open element of its name is passed over.
-QList<QString> OpenElements(QStringView text, int position);
+QList<QString> openElements(QStringView text, int position);
 
 enum class CompletionKind {
     None,
@@ -57,7 +57,7 @@ struct CompletionContext {
     QList<QString> presentAttributes; // those the tag already has
     QList<QString> openElements; // for end tags, outermost first
 };
-CompletionContext CompletionContextAt(QStringView text, int caret);
+CompletionContext completionContextAt(QStringView text, int caret);
 
 // One entry of the list.
 struct CompletionCandidate {
@@ -71,7 +71,7 @@ struct CompletionCandidate {
 // the prefix's own case first), names in the given case. Element names after
 // "<", the open elements (innermost first) after "</", the attributes the
 // tag does not have yet, the known values, the character references.
-QList<CompletionCandidate> CompletionCandidates(const CompletionContext& context,
+QList<CompletionCandidate> completionCandidates(const CompletionContext& context,
                                                LetterCase letterCase);
 
 // The caret (or the selection) in a start or end tag's name, and the name of
@@ -84,12 +84,12 @@ struct LinkedNames {
 };
 // A quick look along one line: true when the column may stand in a tag's
 // name (name characters back to a "<" or "</") and the tag ends on the same
-// line, so that LinkedNamesAt, which reads the whole page, is asked only
+// line, so that linkedNamesAt, which reads the whole page, is asked only
 // then. A tag whose ">" stands on a later line is not renamed with its
 // partner.
-bool MayBeInTagName(QStringView line, int column);
-std::optional<LinkedNames> LinkedNamesAt(const QString& text, int selectionStart,
+bool mayBeInTagName(QStringView line, int column);
+std::optional<LinkedNames> linkedNamesAt(const QString& text, int selectionStart,
                                          int selectionEnd);
 // True when the text may stand in a tag name: no space, "<", ">", "/", "=",
 // quote; not empty.
-bool IsTagNameText(QStringView text);
+bool isTagNameText(QStringView text);

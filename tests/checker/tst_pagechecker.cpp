@@ -17,7 +17,7 @@ constexpr int BodyLine = 4; // the first line of the body
 
 QList<PageProblem> check(const QString& text, TextEncoding encoding = TextEncoding::Utf8,
                          const QString& folder = {}, bool bom = false) {
-    return CheckPage(PageCheckInput{text, encoding, bom, folder});
+    return checkPage(PageCheckInput{text, encoding, bom, folder});
 }
 
 QString describe(const QList<PageProblem>& problems) {
@@ -26,7 +26,7 @@ QString describe(const QList<PageProblem>& problems) {
         rows << QStringLiteral("%1:%2 %3 %4 %5")
                     .arg(p.line)
                     .arg(p.column)
-                    .arg(ProblemKindName(p.kind), p.code, p.message);
+                    .arg(problemKindName(p.kind), p.code, p.message);
     return rows.join(u'\n');
 }
 
@@ -266,7 +266,7 @@ void tst_PageChecker::japaneseMessages() {
     QFETCH(uint, code);
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    QCOMPARE(JapaneseTidyMessage(code, arguments).text, message);
+    QCOMPARE(japaneseTidyMessage(code, arguments).text, message);
 }
 
 // The inputs that made the parser work for seconds or could stop it early:

@@ -43,7 +43,7 @@ void tst_CharReferences::toReferences() {
     QFETCH(ReferenceChoice, choice);
     QFETCH(QString, page);
     QFETCH(QString, expected);
-    QCOMPARE(ToCharacterReferences(page, 0, int(page.size()), encoding, choice), expected);
+    QCOMPARE(toCharacterReferences(page, 0, int(page.size()), encoding, choice), expected);
 }
 
 void tst_CharReferences::fromReferences_data() {
@@ -68,23 +68,23 @@ void tst_CharReferences::fromReferences() {
     QFETCH(TextEncoding, encoding);
     QFETCH(QString, page);
     QFETCH(QString, expected);
-    QCOMPARE(FromCharacterReferences(page, 0, int(page.size()), encoding), expected);
+    QCOMPARE(fromCharacterReferences(page, 0, int(page.size()), encoding), expected);
 }
 
 // A part that cuts a reference leaves it alone; converting there and back
 // gives the page again.
 void tst_CharReferences::roundTrip() {
     const QString page = u"<P>顔😀&#x41;</P>"_qs;
-    QCOMPARE(FromCharacterReferences(page, 0, 8, TextEncoding::Utf8), page.first(8));
-    const QString there = ToCharacterReferences(page, 0, int(page.size()), TextEncoding::Utf8,
+    QCOMPARE(fromCharacterReferences(page, 0, 8, TextEncoding::Utf8), page.first(8));
+    const QString there = toCharacterReferences(page, 0, int(page.size()), TextEncoding::Utf8,
                                                 ReferenceChoice::NonAscii);
     QCOMPARE(there, u"<P>&#x9854;&#x1F600;&#x41;</P>"_qs);
-    QCOMPARE(FromCharacterReferences(there, 0, int(there.size()), TextEncoding::Utf8),
+    QCOMPARE(fromCharacterReferences(there, 0, int(there.size()), TextEncoding::Utf8),
              u"<P>顔😀A</P>"_qs);
 }
 
 void tst_CharReferences::escapeMarkup() {
-    QCOMPARE(EscapeMarkupCharacters(u"if (a < b && c > d) { x = \"&amp;\"; }"_qs),
+    QCOMPARE(escapeMarkupCharacters(u"if (a < b && c > d) { x = \"&amp;\"; }"_qs),
              u"if (a &lt; b &amp;&amp; c &gt; d) { x = \"&amp;amp;\"; }"_qs);
 }
 

@@ -36,7 +36,7 @@ void tst_ReaderCount::count_data() {
 void tst_ReaderCount::count() {
     QFETCH(QString, text);
     QFETCH(int, expected);
-    QCOMPARE(ReaderCharacterCount(text), expected);
+    QCOMPARE(readerCharacterCount(text), expected);
 }
 
 void tst_ReaderCount::selection_data() {
@@ -62,25 +62,25 @@ void tst_ReaderCount::selection() {
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(int, expected);
-    QCOMPARE(ReaderCharacterCount(text, from, to), expected);
+    QCOMPARE(readerCharacterCount(text, from, to), expected);
 }
 
 void tst_ReaderCount::labelTexts() {
-    QCOMPARE(CharacterCountText(1234), u"本文 1,234 字"_qs);
-    QCOMPARE(CharacterCountText(1234, 56), u"選択 56 字 / 本文 1,234 字"_qs);
-    QCOMPARE(CharacterCountText(0, 0), u"選択 0 字 / 本文 0 字"_qs);
+    QCOMPARE(characterCountText(1234), u"本文 1,234 字"_qs);
+    QCOMPARE(characterCountText(1234, 56), u"選択 56 字 / 本文 1,234 字"_qs);
+    QCOMPARE(characterCountText(0, 0), u"選択 0 字 / 本文 0 字"_qs);
 }
 
 void tst_ReaderCount::toolTipBytes() {
     // Two lines; Shift_JIS: 2 bytes per kanji, CR LF per line end, the
     // final line end added on save.
     TextFormat sjis;
-    QCOMPARE(CharacterCountToolTip(u"日本\nab"_qs, sjis), u"2 行 / 10 バイト (Shift_JIS)"_qs);
+    QCOMPARE(characterCountToolTip(u"日本\nab"_qs, sjis), u"2 行 / 10 バイト (Shift_JIS)"_qs);
     TextFormat utf8;
     utf8.encoding = TextEncoding::Utf8;
     utf8.lineEnd = LineEnd::Lf;
-    QCOMPARE(CharacterCountToolTip(u"日本\nab"_qs, utf8), u"2 行 / 10 バイト (UTF-8)"_qs);
-    QVERIFY(CharacterCountToolTip(u"😀"_qs, sjis).contains(u"😀"));
+    QCOMPARE(characterCountToolTip(u"日本\nab"_qs, utf8), u"2 行 / 10 バイト (UTF-8)"_qs);
+    QVERIFY(characterCountToolTip(u"😀"_qs, sjis).contains(u"😀"));
 }
 
 QTEST_GUILESS_MAIN(tst_ReaderCount)

@@ -42,9 +42,9 @@ private Q_SLOTS:
 void tst_Ruby::markup() {
     ScriptedReadings source({{u"漢字"_qs, u"カンジ"_qs}});
     const Parts parts = source.readings(u"漢字"_qs);
-    QCOMPARE(RubyMarkup({{u"漢字"_qs, WholeReading(parts)}}, true),
+    QCOMPARE(rubyMarkup({{u"漢字"_qs, wholeReading(parts)}}, true),
              u"<RUBY>漢字<RP>(</RP><RT>かんじ</RT><RP>)</RP></RUBY>"_qs);
-    QCOMPARE(RubyMarkup({{u"漢字"_qs, u"かんじ"_qs}}, false),
+    QCOMPARE(rubyMarkup({{u"漢字"_qs, u"かんじ"_qs}}, false),
              u"<ruby>漢字<rp>(</rp><rt>かんじ</rt><rp>)</rp></ruby>"_qs);
 }
 
@@ -70,16 +70,16 @@ void tst_Ruby::perKanji() {
     QFETCH(Parts, parts);
     QFETCH(QString, whole);
     QFETCH(Pieces, pieces);
-    QCOMPARE(WholeReading(parts), whole);
-    QCOMPARE(PerKanjiPieces(parts), pieces);
+    QCOMPARE(wholeReading(parts), whole);
+    QCOMPARE(perKanjiPieces(parts), pieces);
 }
 
 void tst_Ruby::editedReadings() {
     const Pieces pieces{{u"食"_qs, u"た"_qs}, {u"べる"_qs, {}}, {u"茶"_qs, u"ちゃ"_qs}};
-    QCOMPARE(RubyMarkup(WithReadings(pieces, {u"く"_qs, u"さ"_qs}), true),
+    QCOMPARE(rubyMarkup(withReadings(pieces, {u"く"_qs, u"さ"_qs}), true),
              u"<RUBY>食<RP>(</RP><RT>く</RT><RP>)</RP></RUBY>べる"
              u"<RUBY>茶<RP>(</RP><RT>さ</RT><RP>)</RP></RUBY>"_qs);
-    QCOMPARE(WithReadings(pieces, {u"く"_qs}), pieces); // a count that does not fit
+    QCOMPARE(withReadings(pieces, {u"く"_qs}), pieces); // a count that does not fit
 }
 
 void tst_Ruby::pageTagCase_data() {
@@ -94,11 +94,11 @@ void tst_Ruby::pageTagCase_data() {
 void tst_Ruby::pageTagCase() {
     QFETCH(QString, page);
     QFETCH(bool, upper);
-    QCOMPARE(PageUsesUpperCaseTags(page), upper);
+    QCOMPARE(pageUsesUpperCaseTags(page), upper);
 }
 
 void tst_Ruby::mecabOutput() {
-    const Parts parts = ParseMecabOutput(u"漢字\t名詞,一般,*,*,*,*,漢字,カンジ,カンジ\n"
+    const Parts parts = parseMecabOutput(u"漢字\t名詞,一般,*,*,*,*,漢字,カンジ,カンジ\n"
                                          u"ｘｙ\t名詞,固有名詞,組織,*,*,*,*\n"
                                          u"EOS\n"_qs);
     QCOMPARE(parts, (Parts{{u"漢字"_qs, u"カンジ"_qs}, {u"ｘｙ"_qs, {}}}));
@@ -113,8 +113,8 @@ void tst_Ruby::realAnalyser() {
     for (const ReadingPart& part : parts)
         surfaces += part.surface;
     QCOMPARE(surfaces, u"漢字を 読む"_qs); // the space MeCab drops is kept
-    QCOMPARE(WholeReading(parts), u"かんじを よむ"_qs);
-    QCOMPARE(RubyMarkup(PerKanjiPieces(parts), true),
+    QCOMPARE(wholeReading(parts), u"かんじを よむ"_qs);
+    QCOMPARE(rubyMarkup(perKanjiPieces(parts), true),
              u"<RUBY>漢字<RP>(</RP><RT>かんじ</RT><RP>)</RP></RUBY>を "
              u"<RUBY>読<RP>(</RP><RT>よ</RT><RP>)</RP></RUBY>む"_qs);
 }

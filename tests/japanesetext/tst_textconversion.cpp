@@ -39,7 +39,7 @@ void tst_TextConversion::characters() {
     QFETCH(TextConversion, conversion);
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(ConvertCharacters(text, conversion), expected);
+    QCOMPARE(convertCharacters(text, conversion), expected);
 }
 
 void tst_TextConversion::pageMarkupUntouched_data() {
@@ -68,9 +68,9 @@ void tst_TextConversion::pageMarkupUntouched() {
     QFETCH(TextConversion, conversion);
     QFETCH(QString, page);
     QFETCH(QString, expected);
-    QCOMPARE(ConvertPageText(page, 0, int(page.size()), conversion), expected);
+    QCOMPARE(convertPageText(page, 0, int(page.size()), conversion), expected);
     const int cut = int(page.indexOf(u'>')) - 1;
-    QCOMPARE(page.first(cut) + ConvertPageText(page, cut, int(page.size()), conversion), expected);
+    QCOMPARE(page.first(cut) + convertPageText(page, cut, int(page.size()), conversion), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_TextConversion)

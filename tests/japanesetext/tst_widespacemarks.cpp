@@ -105,11 +105,11 @@ void tst_WideSpaceMarks::switchedByTheOption() {
 void tst_WideSpaceMarks::readableOnAnyBackground() {
     for (const QColor background : {QColor(Qt::white), QColor(Qt::black), QColor(0xff, 0xff, 0xe0),
                                     QColor(0x00, 0x00, 0x80), QColor(0x80, 0x80, 0x80)}) {
-        const QColor mark = WideSpaceMarkColor(background);
+        const QColor mark = wideSpaceMarkColor(background);
         QVERIFY2(contrastRatio(mark, background) >= 2.0, qPrintable(background.name()));
     }
     // Quieter than text on the usual white page.
-    QVERIFY(contrastRatio(WideSpaceMarkColor(Qt::white), Qt::white) < 4.5);
+    QVERIFY(contrastRatio(wideSpaceMarkColor(Qt::white), Qt::white) < 4.5);
 }
 
 QTEST_MAIN(tst_WideSpaceMarks)

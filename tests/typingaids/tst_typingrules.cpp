@@ -54,7 +54,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, endTag);
         const Marked m = marked(text);
-        QCOMPARE(EndTagToInsert(m.text, m.caret).value_or(QString()), endTag);
+        QCOMPARE(endTagToInsert(m.text, m.caret).value_or(QString()), endTag);
     }
 
     void innermostOpenElementAfterSlash_data() {
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, insertion);
         const Marked m = marked(text);
-        QCOMPARE(EndTagNameToInsert(m.text, m.caret).value_or(QString()), insertion);
+        QCOMPARE(endTagNameToInsert(m.text, m.caret).value_or(QString()), insertion);
     }
 
     void completionContextAndCandidates_data() {
@@ -141,11 +141,11 @@ private Q_SLOTS:
         QFETCH(QStringList, first);
         QFETCH(int, count);
         const auto [source, caret] = marked(text);
-        const CompletionContext context = CompletionContextAt(source, caret);
+        const CompletionContext context = completionContextAt(source, caret);
         QCOMPARE(int(context.kind), kind);
         QCOMPARE(context.prefix, prefix);
         QCOMPARE(context.start, caret - int(prefix.size()));
-        const QList<CompletionCandidate> list = CompletionCandidates(context, LetterCase::Lower);
+        const QList<CompletionCandidate> list = completionCandidates(context, LetterCase::Lower);
         QCOMPARE(names(list, first.size()), first);
         if (count >= 0)
             QCOMPARE(list.size(), count);
@@ -157,7 +157,7 @@ private Q_SLOTS:
         const auto only = [](const QString& text, LetterCase letterCase) {
             const Marked m = marked(text);
             const QList<CompletionCandidate> list =
-                CompletionCandidates(CompletionContextAt(m.text, m.caret), letterCase);
+                completionCandidates(completionContextAt(m.text, m.caret), letterCase);
             return list.value(0);
         };
         QCOMPARE(only("<tabl|", LetterCase::Upper), (CompletionCandidate{"TABLE", {}, "TABLE", 0}));
@@ -187,7 +187,7 @@ private Q_SLOTS:
     void pageLetterCase() {
         QFETCH(QString, text);
         QFETCH(bool, upper);
-        QCOMPARE(PageLetterCase(text) == LetterCase::Upper, upper);
+        QCOMPARE(pageLetterCase(text) == LetterCase::Upper, upper);
     }
 
     void linkedNames_data() {
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QFETCH(QString, partner);
         const Marked m = marked(text);
         const std::optional<LinkedNames> linked =
-            LinkedNamesAt(m.text, m.caret, m.caret + selectionLength);
+            linkedNamesAt(m.text, m.caret, m.caret + selectionLength);
         QCOMPARE(linked.has_value(), !partner.isEmpty());
         if (linked) {
             QCOMPARE(m.text.mid(linked->partnerName.start,
