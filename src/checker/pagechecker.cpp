@@ -241,7 +241,7 @@ struct Checker {
         if (input.bomDecides)
             return;
         const CharsetDeclaration declaration = findCharsetDeclaration(QStringView(text));
-        const QString encodingName = encodingName(input.encoding);
+        const QString pageEncoding = encodingName(input.encoding);
         if (declaration.found()) {
             if (declaration.encoding == input.encoding)
                 return;
@@ -249,7 +249,7 @@ struct Checker {
                 ProblemKind::Error,
                 QStringLiteral("文字コードの宣言「%1」がこのページの文字コード（%2）と違います。"
                                "宣言を「%2」に直してください。")
-                    .arg(declaration.name, encodingName),
+                    .arg(declaration.name, pageEncoding),
                 ProblemCodes::CharsetMismatch);
             return;
         }
@@ -273,7 +273,7 @@ struct Checker {
         add(position, qMin(length, 200), ProblemKind::Warning,
             QStringLiteral("文字コードが宣言されていません。<HEAD> の中に "
                            "<META charset=\"%1\"> を書いてください。")
-                .arg(encodingName),
+                .arg(pageEncoding),
             ProblemCodes::CharsetMissing);
     }
 

@@ -273,7 +273,7 @@ void frmMDI::offerRecovery() {
     frmNotePad* first = m_documents->document(1);
     const bool firstUntouched = first && first->isUntitled() && !first->isModified();
     int restored = 0;
-    offerRecovery(m_recovery, m_services.messages, this,
+    ::offerRecovery(m_recovery, m_services.messages, this,
                   [this, &restored](const RecoveryCopy& copy) {
                       frmNotePad* window = m_documents->newRecoveryWindow();
                       window->restore(copy);

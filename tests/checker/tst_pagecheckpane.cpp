@@ -1,6 +1,7 @@
 #include "checker/documentcheck.h"
 #include "checker/pagecheckpane.h"
 #include "common/settingsstore.h"
+#include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"
@@ -36,7 +37,7 @@ struct Program {
 
     Program() {
         mdi.Load();
-        page = mdi.document(1);
+        page = mdi.documents().document(1);
         QVERIFY(page->convertTo({TextEncoding::Utf8, false}));
         page->setText(Page);
         pane = mdi.findChild<PageCheckPane*>();

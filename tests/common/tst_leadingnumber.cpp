@@ -178,7 +178,7 @@ void tst_LeadingNumber::wholeNumber() {
     const NumericLocaleGuard restore;
     if (commaLocale && !m_commaLocale->switchOn())
         QSKIP(NoCommaLocale);
-    QCOMPARE(wholeNumber(text), number);
+    QCOMPARE(::wholeNumber(text), number);
 }
 
 QTEST_GUILESS_MAIN(tst_LeadingNumber)

@@ -60,7 +60,7 @@ void tst_DocumentTable::titleLine_data() {
 void tst_DocumentTable::titleLine() {
     QFETCH(QString, userName);
     QFETCH(QString, line);
-    QCOMPARE(titleLine(userName), line);
+    QCOMPARE(::titleLine(userName), line);
 }
 
 void tst_DocumentTable::skeletonEndsEveryLineWithCrLf() {

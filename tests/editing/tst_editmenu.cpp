@@ -198,7 +198,7 @@ void tst_EditMenu::dateTime() {
 
     doc.setText(QStringLiteral("[abc]"), 1, 4);
     doc.run(QStringLiteral("mnuETime"));
-    const QString now = dateTimeText(test.clock.time);
+    const QString now = ::dateTimeText(test.clock.time);
     QCOMPARE(doc.Text1->toPlainText(), u'[' + now + u']');
     QCOMPARE(doc.Text1->textCursor().position(), 1 + now.size());
     QVERIFY(!doc.Text1->textCursor().hasSelection());
@@ -211,7 +211,7 @@ void tst_EditMenu::dateTime() {
 
 void tst_EditMenu::dateTimeText() {
     const QDateTime when(QDate(2026, 3, 4), QTime(9, 5, 7));
-    QCOMPARE(dateTimeText(when, QLocale(QLocale::Japanese, QLocale::Japan)),
+    QCOMPARE(::dateTimeText(when, QLocale(QLocale::Japanese, QLocale::Japan)),
              QStringLiteral("2026/03/04 9:05"));
 }
 

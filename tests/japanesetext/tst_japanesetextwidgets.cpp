@@ -187,7 +187,7 @@ void tst_JapaneseTextWidgets::canTakeRuby_data() {
 void tst_JapaneseTextWidgets::canTakeRuby() {
     QFETCH(QString, selection);
     QFETCH(bool, can);
-    QCOMPARE(canTakeRuby(selection), can);
+    QCOMPARE(::canTakeRuby(selection), can);
 }
 
 QTEST_MAIN(tst_JapaneseTextWidgets)

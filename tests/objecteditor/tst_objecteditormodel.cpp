@@ -329,7 +329,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, name);
         QFETCH(bool, found);
-        const std::optional<QString> bare = bareFileName(path);
+        const std::optional<QString> bare = ::bareFileName(path);
         QCOMPARE(bare.has_value(), found);
         if (found)
             QCOMPARE(*bare, name);

@@ -207,7 +207,7 @@ private Q_SLOTS:
     void tableCount() {
         QFETCH(QString, text);
         QFETCH(int, count);
-        QCOMPARE(tableCount(text), count);
+        QCOMPARE(::tableCount(text), count);
     }
 };
 

@@ -419,7 +419,7 @@ void tst_frmMDI::typingAidChoicesReachEveryOpenDocument() {
     TestServices t;
     frmMDI mdi(t.services);
     mdi.Load();
-    frmNotePad* first = mdi.document(1);
+    frmNotePad* first = mdi.documents().document(1);
     frmNotePad* second = mdi.NewDocument();
     const auto typeStartTag = [](frmNotePad* window) {
         window->Text1()->clear();

@@ -1,3 +1,4 @@
+#include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"
@@ -75,11 +76,11 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("<P>");
             file.close();
-            QVERIFY(mdi.OpenFileInWindow(path));
+            QVERIFY(mdi.documents().OpenFileInWindow(path));
         }
         if (bar == QLatin1String("main")) {
-            while (!mdi.openDocuments().isEmpty())
-                mdi.openDocuments().constFirst()->closeWindow();
+            while (!mdi.documents().openDocuments().isEmpty())
+                mdi.documents().openDocuments().constFirst()->closeWindow();
         }
         QMenuBar* menuBar = mdi.currentMenuBar();
         QVERIFY(menuBar);

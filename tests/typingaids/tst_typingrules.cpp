@@ -187,7 +187,7 @@ private Q_SLOTS:
     void pageLetterCase() {
         QFETCH(QString, text);
         QFETCH(bool, upper);
-        QCOMPARE(pageLetterCase(text) == LetterCase::Upper, upper);
+        QCOMPARE(::pageLetterCase(text) == LetterCase::Upper, upper);
     }
 
     void linkedNames_data() {
