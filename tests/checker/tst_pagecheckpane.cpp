@@ -38,6 +38,8 @@ struct Program {
     Program() {
         mdi.Load();
         page = mdi.documents().document(1);
+        // Converting saves: the untitled page is given a name first.
+        t.dialogs.acceptSave(t.path(QStringLiteral("page.html")));
         QVERIFY(page->convertTo({TextEncoding::Utf8, false}));
         page->setText(Page);
         pane = mdi.findChild<PageCheckPane*>();

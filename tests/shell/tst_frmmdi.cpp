@@ -544,8 +544,9 @@ void tst_frmMDI::statusBarShowsEncodingAndCaret() {
     QTextCursor cursor = text->textCursor();
     cursor.movePosition(QTextCursor::End);
     text->setTextCursor(cursor);
-    // A surrogate pair is one character.
-    QCOMPARE(label("CaretStatus"), QStringLiteral("2 行 : 3 桁"));
+    // A surrogate pair is one character. The label follows once the typed
+    // character is on the screen.
+    QTRY_COMPARE(label("CaretStatus"), QStringLiteral("2 行 : 3 桁"));
     // The reader's count follows once typing pauses.
     QTRY_COMPARE(label("CharacterCountStatus"), QStringLiteral("本文 3 字"));
     // Converting saves: the untitled page gets its name first.
