@@ -1,6 +1,8 @@
 #include "common/qtseams.h"
 
 #include <QDesktopServices>
+#include <QMimeDatabase>
+#include <QStandardPaths>
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
@@ -74,8 +76,35 @@ bool QtLauncher::startProgram(const QString& program, const QStringList& argumen
     return QProcess::startDetached(program, arguments);
 }
 
+namespace {
+
+// False only when the desktop's own tool says that no program takes files of
+// this kind. The opener (xdg-open) is started detached and reports nothing
+// back, so a desktop with no program for the page would otherwise fail
+// without a word. Where the tool is missing or slow, the opener is left to try.
+bool desktopHasProgramFor(const QString& path) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return true;
+#else
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true;
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"),
+                          QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!process.waitForFinished(2000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        return true;
+    }
+    return !process.readAllStandardOutput().trimmed().isEmpty();
+#endif
+}
+
+} // namespace
+
 bool QtLauncher::openWithAssociatedProgram(const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return desktopHasProgramFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 QDateTime SystemClock::now() const {
