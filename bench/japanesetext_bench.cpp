@@ -6,22 +6,12 @@
 #include "benchpage.h"
 
 #include "common/settingsstore.h"
-#include "highlight/linenumberarea.h"
+#include "documents/documenttextbox.h"
 #include "highlight/textboxdecorations.h"
 #include "highlight/viewoptions.h"
 #include "japanesetext/readercount.h"
 
-#include <QPlainTextEdit>
 #include <QtTest>
-
-namespace {
-
-class Box : public QPlainTextEdit, public GutterHost {
-public:
-    void setGutterWidth(int width) override { setViewportMargins(width, 0, 0, 0); }
-};
-
-} // namespace
 
 class JapaneseTextBench : public QObject {
     Q_OBJECT
@@ -75,7 +65,9 @@ void JapaneseTextBench::typeCharacter() {
     SettingsStore settings(m_dir.filePath(QStringLiteral("Velmora.ini")));
     ViewOptions options(settings, nullptr);
     options.setShowWideSpaces(marks);
-    Box box;
+    // The document window's own text box, which the marks draw on from
+    // inside its painting.
+    DocumentTextBox box(nullptr);
     box.setLineWrapMode(QPlainTextEdit::NoWrap);
     box.resize(800, 600);
     new TextBoxDecorations(&box, box, options);

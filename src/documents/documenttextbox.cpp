@@ -4,6 +4,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPaintEvent>
 
 namespace {
 
@@ -46,4 +47,12 @@ void DocumentTextBox::dropEvent(QDropEvent* event) {
 void DocumentTextBox::insertFromMimeData(const QMimeData* source) {
     if (source && source->hasText())
         replaceSelection(this, source->text());
+}
+
+void DocumentTextBox::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    // Over the text, so that the caret line's tint or a selection does not
+    // hide what is drawn.
+    if (m_overlay)
+        m_overlay(event->rect(), firstVisibleBlock(), contentOffset());
 }

@@ -2,6 +2,7 @@
 
 #include "highlight/highlightcolors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -29,6 +30,14 @@ QColor wideSpaceMarkColor(const QColor& background) {
 WideSpaceMarks::WideSpaceMarks(QPlainTextEdit* editor)
     : QObject(editor)
     , m_editor(editor) {
+    if (auto* host = dynamic_cast<OverlayHost*>(editor)) {
+        host->setOverlay([marks = QPointer<WideSpaceMarks>(this)](
+                             const QRect& area, const QTextBlock& first, const QPointF& offset) {
+            if (marks && marks->m_enabled)
+                marks->paintMarks(area, first, QTextBlock(), offset.y());
+        });
+        return;
+    }
     editor->viewport()->installEventFilter(this);
 }
 
@@ -49,22 +58,35 @@ bool WideSpaceMarks::eventFilter(QObject* watched, QEvent* event) {
     m_painting = true;
     QCoreApplication::sendEvent(watched, event);
     m_painting = false;
-    paintMarks(static_cast<QPaintEvent*>(event)->rect());
+    const QRect area = static_cast<QPaintEvent*>(event)->rect();
+    const QTextBlock last = m_editor->cursorForPosition(QPoint(0, area.bottom())).block();
+    if (last.isValid())
+        paintMarks(area, m_editor->cursorForPosition(QPoint(0, area.top())).block(), last, 0);
     return true;
 }
 
-void WideSpaceMarks::paintMarks(const QRect& area) {
+void WideSpaceMarks::paintMarks(const QRect& area, QTextBlock block, const QTextBlock& last,
+                                qreal top) {
     QPlainTextEdit* editor = m_editor;
-    QTextBlock block = editor->cursorForPosition(QPoint(0, area.top())).block();
-    const QTextBlock last = editor->cursorForPosition(QPoint(0, area.bottom())).block();
-    if (!block.isValid())
+    if (!editor || !block.isValid())
         return;
+    const QAbstractTextDocumentLayout* documentLayout = editor->document()->documentLayout();
     // The painter is made only when a line in the area holds a mark: most
     // repaints while typing have none to draw.
     std::optional<QPainter> painter;
     QPen pen;
     QTextCursor cursor(editor->document());
     for (; block.isValid(); block = block.next()) {
+        if (!last.isValid()) {
+            // A folded (invisible) block takes no room.
+            if (top > area.bottom())
+                break;
+            const qreal height =
+                block.isVisible() ? documentLayout->blockBoundingRect(block).height() : 0;
+            top += height;
+            if (top < area.top())
+                continue;
+        }
         const QString text = block.text();
         const QTextLayout* layout = block.layout();
         QRect lineStart; // the block's first caret place, found once

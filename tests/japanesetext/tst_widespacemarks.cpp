@@ -1,15 +1,19 @@
 #include "common/settingsstore.h"
-#include "highlight/highlightcolors.h"
+#include "documents/documenttextbox.h"
 #include "documents/programmenus.h"
+#include "highlight/highlightcolors.h"
 #include "highlight/viewoptions.h"
 #include "highlight/widespacemarks.h"
 
 #include <QAction>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+
+#include <memory>
 
 namespace {
 
@@ -42,21 +46,30 @@ class tst_WideSpaceMarks : public QObject {
 private Q_SLOTS:
     void marksDrawn_data();
     void marksDrawn();
+    void marksFollowScrolling();
     void switchedByTheOption();
     void readableOnAnyBackground();
 };
 
 void tst_WideSpaceMarks::marksDrawn_data() {
+    // The document's text box draws the marks from its own painting; any
+    // other text box gets them through its viewport's paint events.
     QTest::addColumn<QColor>("background");
-    QTest::newRow("white") << QColor(Qt::white);
-    QTest::newRow("dark") << QColor(0x20, 0x20, 0x28);
+    QTest::addColumn<bool>("documentBox");
+    QTest::newRow("white") << QColor(Qt::white) << false;
+    QTest::newRow("dark") << QColor(0x20, 0x20, 0x28) << false;
+    QTest::newRow("document box, white") << QColor(Qt::white) << true;
+    QTest::newRow("document box, dark") << QColor(0x20, 0x20, 0x28) << true;
 }
 
 // The screenshot check: a wide space is marked, a plain space is not, and
 // the text stays what it was.
 void tst_WideSpaceMarks::marksDrawn() {
     QFETCH(QColor, background);
-    QPlainTextEdit box;
+    QFETCH(bool, documentBox);
+    std::unique_ptr<QPlainTextEdit> owner(documentBox ? new DocumentTextBox(nullptr)
+                                                      : new QPlainTextEdit);
+    QPlainTextEdit& box = *owner;
     QPalette palette = box.palette();
     palette.setColor(QPalette::Base, background);
     box.setPalette(palette);
@@ -77,6 +90,32 @@ void tst_WideSpaceMarks::marksDrawn() {
     marks->setEnabled(false);
     QCOMPARE(markedPixels(box, 1), 0);
     QCOMPARE(markedPixels(box, 5), 0);
+}
+
+// Scrolled down a long page, the marks stay on their characters, and only
+// the lines that hold one are marked.
+void tst_WideSpaceMarks::marksFollowScrolling() {
+    DocumentTextBox box(nullptr);
+    box.setLineWrapMode(QPlainTextEdit::NoWrap);
+    box.setCursorWidth(0);
+    QStringList lines(300, u"a b c"_qs);
+    lines[150] = u"a\u3000b c"_qs;
+    lines[152] = u"a b\u00A0c"_qs;
+    box.setPlainText(lines.join(u'\n'));
+    box.resize(300, 200);
+    new WideSpaceMarks(&box);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QTextBlock block = box.document()->findBlockByNumber(150);
+    QTextCursor cursor(block);
+    box.setTextCursor(cursor);
+    box.centerCursor();
+    QVERIFY(box.verticalScrollBar()->value() > 100);
+
+    QVERIFY(markedPixels(box, block.position() + 1) > 4);
+    QCOMPARE(markedPixels(box, block.next().position() + 1), 0);
+    QVERIFY(markedPixels(box, block.next().next().position() + 3) > 0);
+    QCOMPARE(markedPixels(box, block.next().next().position() + 1), 0);
 }
 
 // "全角ｽﾍﾟｰｽの表示(&Z)" stores "ShowWideSpaces", on at first; every
