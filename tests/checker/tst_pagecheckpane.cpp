@@ -45,7 +45,9 @@ struct Program {
     // Built the first time the list is shown.
     PageCheckPane* pane() const { return mdi.findChild<PageCheckPane*>(); }
     DocumentCheck* check() const { return page->Text1()->findChild<DocumentCheck*>(); }
-    QString status() const { return mdi.findChild<QLabel*>(QStringLiteral("StatusBarBox"))->text(); }
+    QString status() const {
+        return mdi.findChild<QLabel*>(QStringLiteral("StatusBarBox"))->text();
+    }
     QStringList rows() const {
         QStringList list;
         QTreeWidget* tree = pane()->list();
@@ -64,6 +66,7 @@ class tst_PageCheckPane : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void checkShowsTheListAndStoresTheOption();
+    void theStoredOptionShowsTheListAtStart();
     void nextAndPreviousWrap();
     void rowsFollowALineInsertedAbove();
     void hoverShowsTheMessage();
@@ -104,6 +107,28 @@ void tst_PageCheckPane::checkShowsTheListAndStoresTheOption() {
     // The tag marks at the caret stay; the underlines go.
     for (const QTextEdit::ExtraSelection& mark : p.page->Text1()->extraSelections())
         QVERIFY(mark.format.underlineStyle() != QTextCharFormat::WaveUnderline);
+}
+
+// Left on in the last session, the list is there from the start and shows
+// the page's problems; its close button turns the option off.
+void tst_PageCheckPane::theStoredOptionShowsTheListAtStart() {
+    TestServices t;
+    t.settings.WriteSetting(SettingsKeys::Product, QStringLiteral("CheckPane"),
+                            QStringLiteral("1"));
+    frmMDI mdi{t.services};
+    mdi.Load();
+    auto* pane = mdi.findChild<PageCheckPane*>();
+    QVERIFY(pane && pane->isVisibleTo(&mdi));
+    frmNotePad* page = mdi.documents().document(1);
+    page->setText(Page);
+    QTRY_VERIFY_WITH_TIMEOUT(pane->list()->topLevelItemCount() > 0, 10000);
+    // The unknown element on line 4 is among them.
+    const auto rows = pane->list()->findItems(QStringLiteral("4"), Qt::MatchExactly, 0);
+    QVERIFY(!rows.isEmpty());
+
+    pane->close();
+    QVERIFY(!action(page->menuBar(), "mnuOCheckPane")->isChecked());
+    QVERIFY(!page->Text1()->findChild<DocumentCheck*>()->isLive());
 }
 
 void tst_PageCheckPane::nextAndPreviousWrap() {
