@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <vector>
 
 QString problemKindName(ProblemKind kind) {
@@ -264,7 +265,8 @@ struct Checker {
             length = int(text.size());
         for (const ScannedTag& tag : tags) {
             if (!tag.isEnd &&
-                nameOf(text, tag.nameStart, tag.nameLength).compare(u"head", Qt::CaseInsensitive) == 0) {
+                nameOf(text, tag.nameStart, tag.nameLength).compare(u"head", Qt::CaseInsensitive) ==
+                    0) {
                 position = tag.start;
                 length = tag.end - tag.start;
                 break;
@@ -364,7 +366,8 @@ struct Checker {
                 anchors.contains(fragment))
                 return;
             add(position, length, ProblemKind::Warning,
-                QStringLiteral("このページに NAME または ID が「%1」の場所がありません。").arg(fragment),
+                QStringLiteral("このページに NAME または ID が「%1」の場所がありません。")
+                    .arg(fragment),
                 ProblemCodes::MissingAnchor);
             return;
         }
@@ -413,7 +416,8 @@ struct Checker {
                 const bool closed = tag.end > tag.start && text[tag.end - 1] == u'>';
                 blank(from, qMax(from, closed ? tag.end - 1 : tag.end));
             }
-            for (std::size_t k = 0; k < tag.attributes.size() && k < std::size_t(MaxAttributesPerTag); ++k) {
+            for (std::size_t k = 0;
+                 k < tag.attributes.size() && k < std::size_t(MaxAttributesPerTag); ++k) {
                 const ScannedAttribute& a = tag.attributes[k];
                 if (a.nameLength > MaxAttributeNameLength)
                     blank(a.nameStart + MaxAttributeNameLength, a.nameStart + a.nameLength);
@@ -448,7 +452,8 @@ struct Checker {
         if (text[position] == u'&') {
             int end = position + 1;
             while (end < text.size() && end - position < 64 &&
-                   (text[end].isLetterOrNumber() || text[end] == u'#') && text[end].unicode() < 0x80)
+                   (text[end].isLetterOrNumber() || text[end] == u'#') &&
+                   text[end].unicode() < 0x80)
                 ++end;
             if (end < text.size() && text[end] == u';')
                 ++end;
@@ -461,6 +466,61 @@ struct Checker {
 
     void checkMarkup();
 };
+
+// libtidy is opened on the first check, not linked: mapped at start it keeps
+// close to half a megabyte resident that a session without checks never uses.
+#define VELMORA_TIDY_FUNCTIONS(F)                                                                  \
+    F(tidyGetAppData)                                                                              \
+    F(tidyGetMessageDoc)                                                                           \
+    F(tidyGetMessageLevel)                                                                         \
+    F(tidyGetMessageLine)                                                                          \
+    F(tidyGetMessageColumn)                                                                        \
+    F(tidyGetMessageCode)                                                                          \
+    F(tidyGetMessageKey)                                                                           \
+    F(tidyGetMessage)                                                                              \
+    F(tidyGetMessageArguments)                                                                     \
+    F(tidyGetNextMessageArgument)                                                                  \
+    F(tidyGetArgType)                                                                              \
+    F(tidyGetArgValueString)                                                                       \
+    F(tidyGetArgValueUInt)                                                                         \
+    F(tidyGetArgValueInt)                                                                          \
+    F(tidyCreate)                                                                                  \
+    F(tidyBufInit)                                                                                 \
+    F(tidySetErrorBuffer)                                                                          \
+    F(tidySetAppData)                                                                              \
+    F(tidySetMessageCallback)                                                                      \
+    F(tidySetInCharEncoding)                                                                       \
+    F(tidyOptSetBool)                                                                              \
+    F(tidyOptSetInt)                                                                               \
+    F(tidyParseString)                                                                             \
+    F(tidyBufFree)                                                                                 \
+    F(tidyRelease)
+
+struct TidyLibrary {
+#define VELMORA_TIDY_POINTER(name) decltype(&::name) name = nullptr;
+    VELMORA_TIDY_FUNCTIONS(VELMORA_TIDY_POINTER)
+#undef VELMORA_TIDY_POINTER
+    bool loaded = false;
+};
+
+const TidyLibrary& tidyLibrary() {
+    static const TidyLibrary library = [] {
+        TidyLibrary l;
+        // Never closed: the checks of the whole session use it.
+        void* handle = dlopen("libtidy.so.5deb1", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return l;
+        bool all = true;
+#define VELMORA_TIDY_LOOK_UP(name)                                                                 \
+    l.name = reinterpret_cast<decltype(l.name)>(dlsym(handle, #name));                             \
+    all = all && l.name;
+        VELMORA_TIDY_FUNCTIONS(VELMORA_TIDY_LOOK_UP)
+#undef VELMORA_TIDY_LOOK_UP
+        l.loaded = all;
+        return l;
+    }();
+    return library;
+}
 
 struct TidyCollector {
     struct Message {
@@ -477,8 +537,10 @@ struct TidyCollector {
 };
 
 Bool TIDY_CALL collectMessage(TidyMessage message) {
-    auto* collector = static_cast<TidyCollector*>(tidyGetAppData(tidyGetMessageDoc(message)));
-    const TidyReportLevel level = tidyGetMessageLevel(message);
+    const TidyLibrary& tidy = tidyLibrary();
+    auto* collector =
+        static_cast<TidyCollector*>(tidy.tidyGetAppData(tidy.tidyGetMessageDoc(message)));
+    const TidyReportLevel level = tidy.tidyGetMessageLevel(message);
     if (level != TidyInfo && level != TidyWarning && level != TidyError &&
         level != TidyBadDocument && level != TidyFatal)
         return no;
@@ -486,24 +548,24 @@ Bool TIDY_CALL collectMessage(TidyMessage message) {
         ++collector->dropped;
         return no;
     }
-    TidyCollector::Message m{tidyGetMessageLine(message),
-                             tidyGetMessageColumn(message),
-                             tidyGetMessageCode(message),
+    TidyCollector::Message m{tidy.tidyGetMessageLine(message),
+                             tidy.tidyGetMessageColumn(message),
+                             tidy.tidyGetMessageCode(message),
                              level,
-                             QString::fromUtf8(tidyGetMessageKey(message)),
-                             QString::fromUtf8(tidyGetMessage(message)),
+                             QString::fromUtf8(tidy.tidyGetMessageKey(message)),
+                             QString::fromUtf8(tidy.tidyGetMessage(message)),
                              {}};
-    for (TidyIterator it = tidyGetMessageArguments(message); it;) {
-        TidyMessageArgument argument = tidyGetNextMessageArgument(message, &it);
-        switch (tidyGetArgType(message, &argument)) {
+    for (TidyIterator it = tidy.tidyGetMessageArguments(message); it;) {
+        TidyMessageArgument argument = tidy.tidyGetNextMessageArgument(message, &it);
+        switch (tidy.tidyGetArgType(message, &argument)) {
         case tidyFormatType_STRING:
-            m.arguments.append(QString::fromUtf8(tidyGetArgValueString(message, &argument)));
+            m.arguments.append(QString::fromUtf8(tidy.tidyGetArgValueString(message, &argument)));
             break;
         case tidyFormatType_UINT:
-            m.arguments.append(QString::number(tidyGetArgValueUInt(message, &argument)));
+            m.arguments.append(QString::number(tidy.tidyGetArgValueUInt(message, &argument)));
             break;
         case tidyFormatType_INT:
-            m.arguments.append(QString::number(tidyGetArgValueInt(message, &argument)));
+            m.arguments.append(QString::number(tidy.tidyGetArgValueInt(message, &argument)));
             break;
         default:
             m.arguments.append(QString());
@@ -542,24 +604,29 @@ void Checker::checkMarkup() {
     const QByteArray utf8 = parserText();
 
     TidyCollector collector;
-    TidyDoc doc = tidyCreate();
+    const TidyLibrary& tidy = tidyLibrary();
+    if (!tidy.loaded) {
+        qWarning("libtidy.so.5deb1 could not be opened; the markup is not checked");
+        return;
+    }
+    TidyDoc doc = tidy.tidyCreate();
     TidyBuffer errors;
-    tidyBufInit(&errors);
-    tidySetErrorBuffer(doc, &errors);
-    tidySetAppData(doc, &collector);
-    tidySetMessageCallback(doc, collectMessage);
-    tidySetInCharEncoding(doc, "utf8");
-    tidyOptSetBool(doc, TidyQuiet, yes);
-    tidyOptSetBool(doc, TidyShowWarnings, yes);
-    tidyOptSetBool(doc, TidyShowInfo, yes);
-    tidyOptSetInt(doc, TidyShowErrors, 1000000);
+    tidy.tidyBufInit(&errors);
+    tidy.tidySetErrorBuffer(doc, &errors);
+    tidy.tidySetAppData(doc, &collector);
+    tidy.tidySetMessageCallback(doc, collectMessage);
+    tidy.tidySetInCharEncoding(doc, "utf8");
+    tidy.tidyOptSetBool(doc, TidyQuiet, yes);
+    tidy.tidyOptSetBool(doc, TidyShowWarnings, yes);
+    tidy.tidyOptSetBool(doc, TidyShowInfo, yes);
+    tidy.tidyOptSetInt(doc, TidyShowErrors, 1000000);
     // Columns count characters, a tab as one, as the text box does.
-    tidyOptSetInt(doc, TidyTabSize, 1);
-    tidyOptSetBool(doc, TidyDropEmptyElems, no);
-    tidyOptSetBool(doc, TidyDropEmptyParas, no);
-    tidyParseString(doc, utf8.constData());
-    tidyBufFree(&errors);
-    tidyRelease(doc);
+    tidy.tidyOptSetInt(doc, TidyTabSize, 1);
+    tidy.tidyOptSetBool(doc, TidyDropEmptyElems, no);
+    tidy.tidyOptSetBool(doc, TidyDropEmptyParas, no);
+    tidy.tidyParseString(doc, utf8.constData());
+    tidy.tidyBufFree(&errors);
+    tidy.tidyRelease(doc);
 
     std::vector<int> tagStarts;
     std::vector<const ScannedTag*> tagsByStart;
@@ -574,7 +641,7 @@ void Checker::checkMarkup() {
         const int lineIndex = qBound(0, m.line - 1, int(lineStarts.size()) - 1);
         int position = lineStarts[lineIndex];
         const int lineEnd = lineIndex + 1 < int(lineStarts.size()) ? lineStarts[lineIndex + 1] - 1
-                                                                    : int(text.size());
+                                                                   : int(text.size());
         for (int column = 1; column < m.column && position < lineEnd; ++column)
             position += text[position].isHighSurrogate() && position + 1 < lineEnd ? 2 : 1;
         if (tagsWithFullWidth.contains(position))
@@ -593,7 +660,8 @@ void Checker::checkMarkup() {
     }
     if (collector.dropped > 0)
         add(0, 0, ProblemKind::Info,
-            QStringLiteral("問題が多いため、ほかの %1 件は表示していません。").arg(collector.dropped),
+            QStringLiteral("問題が多いため、ほかの %1 件は表示していません。")
+                .arg(collector.dropped),
             ProblemCodes::TooManyProblems);
 }
 
@@ -607,9 +675,8 @@ QList<PageProblem> checkPage(const PageCheckInput& input) {
     checker.checkUnencodable();
     checker.checkIdsAndLinks();
     checker.checkMarkup();
-    std::stable_sort(checker.problems.begin(), checker.problems.end(),
-                     [](const PageProblem& a, const PageProblem& b) {
-                         return a.position < b.position;
-                     });
+    std::stable_sort(
+        checker.problems.begin(), checker.problems.end(),
+        [](const PageProblem& a, const PageProblem& b) { return a.position < b.position; });
     return checker.problems;
 }

@@ -42,9 +42,8 @@ QStyle::StandardPixmap iconFor(ProblemKind kind) {
 
 } // namespace
 
-PageCheckPane::PageCheckPane(QMainWindow* window, QMdiArea* documents, ViewOptions& options)
+PageCheckPane::PageCheckPane(QMainWindow* window, ViewOptions& options)
     : QDockWidget(QStringLiteral("ﾁｪｯｸ結果"), window)
-    , m_documents(documents)
     , m_options(options) {
     setObjectName(QStringLiteral("CheckPane"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
@@ -61,13 +60,80 @@ PageCheckPane::PageCheckPane(QMainWindow* window, QMdiArea* documents, ViewOptio
             [this](QTreeWidgetItem* item) { goToRow(m_list->indexOfTopLevelItem(item)); });
     setWidget(m_list);
     window->addDockWidget(Qt::BottomDockWidgetArea, this);
-    setVisible(m_options.checkPane());
-
-    connect(documents, &QMdiArea::subWindowActivated, this, [this] { activeDocumentChanged(); });
-    connect(&m_options, &ViewOptions::changed, this, &PageCheckPane::followOptions);
 }
 
-void PageCheckPane::attach(frmNotePad* document) {
+void PageCheckPane::setCheck(DocumentCheck* check) {
+    m_check = check;
+    fillList();
+}
+
+void PageCheckPane::fillList() {
+    m_list->clear();
+    if (!m_check)
+        return;
+    QList<QTreeWidgetItem*> rows;
+    const auto& problems = m_check->problems();
+    rows.reserve(problems.size());
+    for (const DocumentCheck::Problem& problem : problems) {
+        auto* row = new QTreeWidgetItem;
+        row->setText(0, QString::number(m_check->lineOf(problem)));
+        row->setText(1, QString::number(m_check->columnOf(problem)));
+        row->setText(2, problemKindName(problem.found.kind));
+        row->setIcon(2, style()->standardIcon(iconFor(problem.found.kind)));
+        row->setText(3, problem.found.message);
+        row->setToolTip(3, problem.found.message);
+        rows.append(row);
+    }
+    m_list->addTopLevelItems(rows);
+}
+
+void PageCheckPane::goToRow(int row) {
+    if (!m_check || row < 0)
+        return;
+    m_check->goTo(row);
+    if (auto* editor = qobject_cast<QPlainTextEdit*>(m_check->parent()))
+        editor->setFocus();
+}
+
+void PageCheckPane::closeEvent(QCloseEvent* event) {
+    // The pane's own close button is the Options item unchecked.
+    m_options.setCheckPane(false);
+    event->accept();
+}
+
+bool PageCheckPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            goToRow(m_list->indexOfTopLevelItem(m_list->currentItem()));
+            return true;
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+PageCheckControl::PageCheckControl(QMainWindow* window, QMdiArea* documents, ViewOptions& options)
+    : QObject(window)
+    , m_window(window)
+    , m_documents(documents)
+    , m_options(options) {
+    if (m_options.checkPane())
+        showPane();
+    connect(documents, &QMdiArea::subWindowActivated, this, [this] { activeDocumentChanged(); });
+    connect(&m_options, &ViewOptions::changed, this, &PageCheckControl::followOptions);
+}
+
+PageCheckPane* PageCheckControl::showPane() {
+    if (!m_pane && m_window) {
+        m_pane = new PageCheckPane(m_window, m_options);
+        m_pane->setCheck(m_active);
+    }
+    if (m_pane)
+        m_pane->setVisible(true);
+    return m_pane;
+}
+
+void PageCheckControl::attach(frmNotePad* document) {
     const QPointer<frmNotePad> page(document);
     // The checker's own view of the document: where its file is and how it
     // is saved, asked at each check so that a save as is followed.
@@ -91,8 +157,8 @@ void PageCheckPane::attach(frmNotePad* document) {
     auto* rowsLater = new QTimer(check);
     rowsLater->setSingleShot(true);
     connect(rowsLater, &QTimer::timeout, this, [this, check] {
-        if (check == m_active && isVisible())
-            fillList();
+        if (check == m_active && m_pane && m_pane->isVisible())
+            m_pane->fillList();
     });
     connect(document->Text1()->document(), &QTextDocument::blockCountChanged, rowsLater,
             [rowsLater] { rowsLater->start(0); });
@@ -105,7 +171,7 @@ void PageCheckPane::attach(frmNotePad* document) {
         activeDocumentChanged();
 }
 
-void PageCheckPane::checkRequested(DocumentCheck* check) {
+void PageCheckControl::checkRequested(DocumentCheck* check) {
     m_options.setCheckPane(true);
     if (check->isCurrent()) {
         say(!check->problems().isEmpty());
@@ -117,14 +183,17 @@ void PageCheckPane::checkRequested(DocumentCheck* check) {
     check->check();
 }
 
-void PageCheckPane::say(bool found) {
+void PageCheckControl::say(bool found) {
     if (!found)
         Q_EMIT statusText(NoProblemsText);
 }
 
-void PageCheckPane::followOptions() {
+void PageCheckControl::followOptions() {
     const bool on = m_options.checkPane();
-    setVisible(on);
+    if (on)
+        showPane();
+    else if (m_pane)
+        m_pane->hide();
     if (!m_documents)
         return;
     for (QMdiSubWindow* frame : m_documents->subWindowList()) {
@@ -137,7 +206,7 @@ void PageCheckPane::followOptions() {
         m_active->check();
 }
 
-void PageCheckPane::activeDocumentChanged() {
+void PageCheckControl::activeDocumentChanged() {
     frmNotePad* document = m_documents ? documentIn(m_documents->activeSubWindow()) : nullptr;
     // A frame without a document (closing) leaves the list as it is.
     if (m_documents && m_documents->activeSubWindow() && !document)
@@ -148,47 +217,7 @@ void PageCheckPane::activeDocumentChanged() {
     fillList();
 }
 
-void PageCheckPane::fillList() {
-    m_list->clear();
-    if (!m_active)
-        return;
-    QList<QTreeWidgetItem*> rows;
-    const auto& problems = m_active->problems();
-    rows.reserve(problems.size());
-    for (const DocumentCheck::Problem& problem : problems) {
-        auto* row = new QTreeWidgetItem;
-        row->setText(0, QString::number(m_active->lineOf(problem)));
-        row->setText(1, QString::number(m_active->columnOf(problem)));
-        row->setText(2, problemKindName(problem.found.kind));
-        row->setIcon(2, style()->standardIcon(iconFor(problem.found.kind)));
-        row->setText(3, problem.found.message);
-        row->setToolTip(3, problem.found.message);
-        rows.append(row);
-    }
-    m_list->addTopLevelItems(rows);
-}
-
-void PageCheckPane::goToRow(int row) {
-    if (!m_active || row < 0)
-        return;
-    m_active->goTo(row);
-    if (auto* editor = qobject_cast<QPlainTextEdit*>(m_active->parent()))
-        editor->setFocus();
-}
-
-void PageCheckPane::closeEvent(QCloseEvent* event) {
-    // The pane's own close button is the Options item unchecked.
-    m_options.setCheckPane(false);
-    event->accept();
-}
-
-bool PageCheckPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            goToRow(m_list->indexOfTopLevelItem(m_list->currentItem()));
-            return true;
-        }
-    }
-    return QDockWidget::eventFilter(watched, event);
+void PageCheckControl::fillList() {
+    if (m_pane)
+        m_pane->setCheck(m_active);
 }

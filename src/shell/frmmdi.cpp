@@ -79,8 +79,8 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
         if (which == ViewSwitch::Toolbar)
             m_toolbar->setVisible(on);
     });
-    m_checkPane = new PageCheckPane(this, m_mdiArea, m_viewOptions);
-    connect(m_checkPane, &PageCheckPane::statusText, m_statusBar, &ProgramStatusBar::setHelpText);
+    m_checker = new PageCheckControl(this, m_mdiArea, m_viewOptions);
+    connect(m_checker, &PageCheckControl::statusText, m_statusBar, &ProgramStatusBar::setHelpText);
     buildMenus();
     m_find = std::make_unique<FindDialogs>(
         m_services, m_findState,
@@ -183,7 +183,7 @@ void frmMDI::connectDocument(frmNotePad* window) {
     connect(edit, &EditMenu::findRequested, this, [this] { m_find->showFind(); });
     connect(edit, &EditMenu::findNextRequested, this, [this] { m_find->findNext(); });
     connect(edit, &EditMenu::replaceRequested, this, [this] { m_find->showReplace(); });
-    m_checkPane->attach(window);
+    m_checker->attach(window);
     const QPointer<frmNotePad> document(window);
     for (int browser = 1; browser <= 2; ++browser) {
         connect(window->programMenus().browseItems[browser], &QAction::triggered, this,

@@ -18,7 +18,7 @@
 
 class DocumentManager;
 class FindDialogs;
-class PageCheckPane;
+class PageCheckControl;
 class PreviewFolder;
 class ProgramStatusBar;
 class frmNotePad;
@@ -130,7 +130,7 @@ private:
     std::unique_ptr<FindDialogs> m_find;
     picToolbar* m_toolbar = nullptr;
     ProgramStatusBar* m_statusBar = nullptr;
-    PageCheckPane* m_checkPane = nullptr;
+    PageCheckControl* m_checker = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     // Holds the main window's own menu bar and every document's; the one on
     // show is the active document's.

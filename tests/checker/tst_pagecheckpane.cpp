@@ -33,7 +33,6 @@ struct Program {
     TestServices t;
     frmMDI mdi{t.services};
     frmNotePad* page = nullptr;
-    PageCheckPane* pane = nullptr;
 
     Program() {
         mdi.Load();
@@ -42,13 +41,16 @@ struct Program {
         t.dialogs.acceptSave(t.path(QStringLiteral("page.html")));
         QVERIFY(page->convertTo({TextEncoding::Utf8, false}));
         page->setText(Page);
-        pane = mdi.findChild<PageCheckPane*>();
     }
+    // Built the first time the list is shown.
+    PageCheckPane* pane() const { return mdi.findChild<PageCheckPane*>(); }
     DocumentCheck* check() const { return page->Text1()->findChild<DocumentCheck*>(); }
-    QString status() const { return mdi.findChild<QLabel*>(QStringLiteral("StatusBarBox"))->text(); }
+    QString status() const {
+        return mdi.findChild<QLabel*>(QStringLiteral("StatusBarBox"))->text();
+    }
     QStringList rows() const {
         QStringList list;
-        QTreeWidget* tree = pane->list();
+        QTreeWidget* tree = pane()->list();
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem* row = tree->topLevelItem(i);
             list << row->text(0) + u':' + row->text(1) + u' ' + row->text(2);
@@ -64,6 +66,7 @@ class tst_PageCheckPane : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void checkShowsTheListAndStoresTheOption();
+    void theStoredOptionShowsTheListAtStart();
     void nextAndPreviousWrap();
     void rowsFollowALineInsertedAbove();
     void hoverShowsTheMessage();
@@ -75,12 +78,13 @@ private Q_SLOTS:
 // marked without opening a menu) and lists the problems in order.
 void tst_PageCheckPane::checkShowsTheListAndStoresTheOption() {
     Program p;
-    QVERIFY(!p.pane->isVisibleTo(&p.mdi));
+    // While the list is off, nothing of it is built.
+    QVERIFY(!p.pane());
     QAction* optionItem = action(p.page->menuBar(), "mnuOCheckPane");
     QVERIFY(optionItem && !optionItem->isChecked());
 
     action(p.page->menuBar(), "mnuECheck")->trigger();
-    QVERIFY(p.pane->isVisibleTo(&p.mdi));
+    QVERIFY(p.pane()->isVisibleTo(&p.mdi));
     QVERIFY(optionItem->isChecked());
     QVERIFY(action(&p.mdi, "mnuOCheckPane")->isChecked());
     QCOMPARE(p.t.settings.ReadSetting(SettingsKeys::Product, QStringLiteral("CheckPane")),
@@ -88,21 +92,43 @@ void tst_PageCheckPane::checkShowsTheListAndStoresTheOption() {
     QTRY_VERIFY(p.check()->isCurrent());
     QCOMPARE(p.rows().first(), QStringLiteral("4:4 エラー"));
     QVERIFY(p.rows().contains(QStringLiteral("6:8 エラー")));
-    QVERIFY(p.pane->list()->topLevelItem(0)->text(3).contains(u"HTML の要素ではありません"));
+    QVERIFY(p.pane()->list()->topLevelItem(0)->text(3).contains(u"HTML の要素ではありません"));
 
     // Enter on a row selects the problem in the text.
-    QTreeWidget* list = p.pane->list();
+    QTreeWidget* list = p.pane()->list();
     list->setCurrentItem(list->topLevelItem(0));
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(p.selected(), QStringLiteral("<foo>"));
 
     // The Options item hides the list and the marks.
     optionItem->trigger();
-    QVERIFY(!p.pane->isVisibleTo(&p.mdi));
+    QVERIFY(!p.pane()->isVisibleTo(&p.mdi));
     QVERIFY(!p.check()->isLive());
     // The tag marks at the caret stay; the underlines go.
     for (const QTextEdit::ExtraSelection& mark : p.page->Text1()->extraSelections())
         QVERIFY(mark.format.underlineStyle() != QTextCharFormat::WaveUnderline);
+}
+
+// Left on in the last session, the list is there from the start and shows
+// the page's problems; its close button turns the option off.
+void tst_PageCheckPane::theStoredOptionShowsTheListAtStart() {
+    TestServices t;
+    t.settings.WriteSetting(SettingsKeys::Product, QStringLiteral("CheckPane"),
+                            QStringLiteral("1"));
+    frmMDI mdi{t.services};
+    mdi.Load();
+    auto* pane = mdi.findChild<PageCheckPane*>();
+    QVERIFY(pane && pane->isVisibleTo(&mdi));
+    frmNotePad* page = mdi.documents().document(1);
+    page->setText(Page);
+    QTRY_VERIFY_WITH_TIMEOUT(pane->list()->topLevelItemCount() > 0, 10000);
+    // The unknown element on line 4 is among them.
+    const auto rows = pane->list()->findItems(QStringLiteral("4"), Qt::MatchExactly, 0);
+    QVERIFY(!rows.isEmpty());
+
+    pane->close();
+    QVERIFY(!action(page->menuBar(), "mnuOCheckPane")->isChecked());
+    QVERIFY(!page->Text1()->findChild<DocumentCheck*>()->isLive());
 }
 
 void tst_PageCheckPane::nextAndPreviousWrap() {
@@ -139,7 +165,7 @@ void tst_PageCheckPane::rowsFollowALineInsertedAbove() {
     cursor.setPosition(0);
     cursor.insertText(QStringLiteral("<!-- 新しい行 -->\n"));
     QTRY_COMPARE(p.rows().first(), QStringLiteral("5:4 エラー"));
-    QTreeWidget* list = p.pane->list();
+    QTreeWidget* list = p.pane()->list();
     Q_EMIT list->itemActivated(list->topLevelItem(0), 0);
     QCOMPARE(p.selected(), QStringLiteral("<foo>"));
     // The recheck after the pause finds it there too.
