@@ -44,7 +44,7 @@ endif()
 
 execute_process(COMMAND ${DPKG_DEB} -f "${package}" Depends OUTPUT_VARIABLE depends)
 foreach(dependency libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins
-                   qt6-translations-l10n fonts-ipafont-gothic)
+                   qt6-translations-l10n fonts-ipafont-gothic libtidy5deb1)
     string(REGEX MATCH "(^|, )${dependency}( \\(|,|\n|$)" found "${depends}")
     if(NOT found)
         message(SEND_ERROR "the package does not depend on ${dependency}: ${depends}")
