@@ -180,11 +180,15 @@ void tst_PageCheckPane::hoverShowsTheMessage() {
     action(p.page->menuBar(), "mnuECheck")->trigger();
     QTRY_VERIFY(p.check()->isCurrent());
     QPlainTextEdit* text = p.page->Text1();
-    const QList<QTextEdit::ExtraSelection> marks = text->extraSelections();
-    QVERIFY(std::any_of(marks.begin(), marks.end(), [](const QTextEdit::ExtraSelection& mark) {
-        return mark.format.underlineStyle() == QTextCharFormat::WaveUnderline &&
-               mark.cursor.selectedText() == u"<foo>";
-    }));
+    // The marks join the text box's other marks a turn after the result.
+    const auto marked = [text] {
+        const QList<QTextEdit::ExtraSelection> marks = text->extraSelections();
+        return std::any_of(marks.begin(), marks.end(), [](const QTextEdit::ExtraSelection& mark) {
+            return mark.format.underlineStyle() == QTextCharFormat::WaveUnderline &&
+                   mark.cursor.selectedText() == u"<foo>";
+        });
+    };
+    QTRY_VERIFY(marked());
 
     QTextCursor onMark(text->document());
     onMark.setPosition(Page.indexOf(u"<foo>") + 2);
