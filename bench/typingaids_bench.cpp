@@ -99,4 +99,4 @@ private:
 };
 
 QTEST_MAIN(TypingBench)
-#include "typing_bench.moc"
+#include "typingaids_bench.moc"

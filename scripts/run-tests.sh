@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
+cmake --build build -j2 --target benches
 cd build
 ctest --output-on-failure -j2
