@@ -14,6 +14,10 @@
 # it is the steadier figure. ROUNDS=<n> sets the rounds (30, ten keys to each
 # program a round); BUILD=<folder> the build folder. Needs python3-xlib and
 # xvfb.
+#
+# `bench/typing.sh checkpane` compares Velmora with the page checker's list
+# shown (and its marks in the text) against Velmora with it hidden instead;
+# target: at most 1.1 times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
@@ -24,7 +28,7 @@ fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target bench_typing_velmora bench_typing_bare_japanese >/dev/null
 
-BENCH_DIR="$build/bench" ROUNDS="${ROUNDS:-30}" /usr/bin/python3 - <<'PY'
+BENCH_DIR="$build/bench" ROUNDS="${ROUNDS:-30}" VARIANT="${1:-}" /usr/bin/python3 - <<'PY'
 import os, statistics, subprocess, time
 from Xlib import X, XK, display
 from Xlib.ext import xtest
@@ -36,8 +40,18 @@ screen = display.Display()
 root = screen.screen().root
 keycodes = [screen.keysym_to_keycode(XK.string_to_keysym(name)) for name in ("a", "BackSpace")]
 
-def start(program, page):
-    child = subprocess.Popen([os.path.join(folder, program), page], stdout=subprocess.PIPE,
+# The reference first, then the program measured against it.
+variant = os.environ["VARIANT"]
+if variant:
+    contenders = {"hidden": ["bench_typing_velmora"],
+                  variant: ["bench_typing_velmora", variant]}
+else:
+    contenders = {"bare": ["bench_typing_bare_japanese"], "velmora": ["bench_typing_velmora"]}
+
+def start(command, page):
+    program = command[0]
+    child = subprocess.Popen([os.path.join(folder, program), page] + command[1:],
+                             stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, text=True)
     words = child.stdout.readline().split()
     if not words or words[0] != "ready":
@@ -78,9 +92,8 @@ def press(program, index):
     return elapsed
 
 for page in ("large", "small"):
-    programs = {"bare": start("bench_typing_bare_japanese", page),
-                "velmora": start("bench_typing_velmora", page)}
-    time.sleep(1.5)  # colouring left for later, first paints
+    programs = {name: start(command, page) for name, command in contenders.items()}
+    time.sleep(1.5)  # colouring left for later, first paints, a first check
     names = list(programs)
     for round_ in range(rounds):
         for name in (names if round_ % 2 == 0 else names[::-1]):
@@ -90,12 +103,15 @@ for page in ("large", "small"):
             for key in range(keys_a_round):
                 program["times"].append(press(program, key))
             program["cpu"] += cpu_ms(program) - used
+    reference, measured = names
     m = {name: statistics.median(p["times"]) for name, p in programs.items()}
-    print(f"typing, {page} page: bare {m['bare']:.2f} ms, velmora {m['velmora']:.2f} ms; "
-          f"velmora/bare {m['velmora'] / m['bare']:.2f}")
+    print(f"typing, {page} page: {reference} {m[reference]:.2f} ms, "
+          f"{measured} {m[measured]:.2f} ms; {measured}/{reference} "
+          f"{m[measured] / m[reference]:.2f}")
     c = {name: p["cpu"] / len(p["times"]) for name, p in programs.items()}
-    print(f"  processor time a key: bare {c['bare']:.2f} ms, velmora {c['velmora']:.2f} ms; "
-          f"velmora/bare {c['velmora'] / c['bare']:.2f}")
+    print(f"  processor time a key: {reference} {c[reference]:.2f} ms, "
+          f"{measured} {c[measured]:.2f} ms; {measured}/{reference} "
+          f"{c[measured] / c[reference]:.2f}")
     for program in programs.values():
         program["child"].terminate()
         program["child"].wait()

@@ -1,9 +1,11 @@
 // Velmora for the typing benchmark: started as startup_velmora.cpp starts it,
 // its first document window holding the page, with colours, line numbers
-// and tag marks as the program shows them by default.
+// and tag marks as the program shows them by default. A second argument
+// "checkpane" starts it with the page checker's list shown.
 #include "common/qtseams.h"
 #include "common/settingsstore.h"
 #include "dialogs/qtcommondialogbackend.h"
+#include "highlight/viewoptions.h"
 #include "shell/applicationsetup.h"
 #include "shell/frmmdi.h"
 
@@ -23,8 +25,14 @@ int main(int argc, char* argv[]) {
     QtLauncher launcher;
     SystemClock clock;
     SettingsStore settings(data.filePath(QStringLiteral("KORVA/Velmora.ini")));
-    // 800 x 600 pixels at (100, 100), 15 twips a pixel.
-    settings.WritePlacement(QStringLiteral("MainForm"), {"1500", "1500", "9000", "12000"});
+    // 800 x 600 pixels at (100, 100), 15 twips a pixel; a variant at (900,
+    // 100), where the bare program would be, so the two windows never overlap.
+    const bool checkPane = argc > 2 && qstrcmp(argv[2], "checkpane") == 0;
+    const QString left = checkPane ? QStringLiteral("13500") : QStringLiteral("1500");
+    settings.WritePlacement(QStringLiteral("MainForm"), {"1500", left, "9000", "12000"});
+    if (checkPane)
+        settings.WriteSetting(SettingsKeys::Product, ViewOptions::CheckPaneValue,
+                              QStringLiteral("1"));
     const AppServices services{messages, dialogs, launcher, clock, settings};
 
     frmMDI window(services);

@@ -8,8 +8,11 @@
 #include "highlight/widespacemarks.h"
 
 #include <QEvent>
+
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTimer>
+#include <algorithm>
 
 TextBoxDecorations::TextBoxDecorations(QPlainTextEdit* editor, GutterHost& host,
                                        const ViewOptions& options)
@@ -41,24 +44,57 @@ void TextBoxDecorations::setExtraMarks(const QList<QTextEdit::ExtraSelection>& m
     if (own) {
         // The tag marks change with the caret; they are merged at the next
         // turn of the event loop, so a burst of keys costs one merge.
-        m_caretFollower =
-            connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-                if (m_marksPending)
-                    return;
-                m_marksPending = true;
-                QTimer::singleShot(0, this, [this] {
-                    m_marksPending = false;
-                    showMarks();
-                });
+        m_caretFollower = connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+            if (m_marksPending)
+                return;
+            m_marksPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_marksPending = false;
+                showMarks();
             });
+        });
     }
     showMarks();
 }
 
+namespace {
+
+// The text box tells the marks it had from the marks it is given by where
+// each one is anchored, and repaints from the first to the last line of every
+// mark whose anchor another one shares, changed or not. Problems found at the
+// same place (several at the top of the page) would then repaint the lines
+// down to the caret at every key. So each mark gets an anchor of its own: one
+// whose start is taken is anchored at its end instead, and one that covers
+// the same range as a mark drawn after it is dropped, being hidden under it.
+QList<QTextEdit::ExtraSelection> withOwnAnchors(const QList<QTextEdit::ExtraSelection>& marks) {
+    QList<QTextEdit::ExtraSelection> kept;
+    kept.reserve(marks.size());
+    QSet<std::pair<int, int>> ranges;
+    QSet<int> anchors;
+    for (auto mark = marks.crbegin(); mark != marks.crend(); ++mark) {
+        const int start = mark->cursor.selectionStart();
+        const int end = mark->cursor.selectionEnd();
+        if (ranges.contains({start, end}))
+            continue;
+        ranges.insert({start, end});
+        QTextEdit::ExtraSelection own = *mark;
+        if (anchors.contains(start) && !anchors.contains(end)) {
+            own.cursor.setPosition(end);
+            own.cursor.setPosition(start, QTextCursor::KeepAnchor);
+        }
+        anchors.insert(own.cursor.anchor());
+        kept.append(own);
+    }
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+} // namespace
+
 void TextBoxDecorations::showMarks() {
     if (!m_editor)
         return;
-    m_editor->setExtraSelections(m_tagMarker->selections() + m_extraMarks);
+    m_editor->setExtraSelections(withOwnAnchors(m_tagMarker->selections() + m_extraMarks));
 }
 
 void TextBoxDecorations::followOptions() {

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void followsViewOptions();
     void followsBackground();
     void jumpsToMatchingTag();
+    void typingRepaintsTheLineAlone_data();
     void typingRepaintsTheLineAlone();
     void recolouredLinesBelowRepainted();
 
@@ -133,10 +134,29 @@ void tst_TextBoxDecorations::jumpsToMatchingTag() {
     QCOMPARE(text.textCursor().position(), 0);
 }
 
+void tst_TextBoxDecorations::typingRepaintsTheLineAlone_data() {
+    QTest::addColumn<bool>("marksAtTop");
+    QTest::newRow("no marks") << false;
+    // Problems found at the same place, as a page checker finds several at
+    // the very top of a page.
+    QTest::newRow("marks sharing a start at the top") << true;
+}
+
 void tst_TextBoxDecorations::typingRepaintsTheLineAlone() {
+    QFETCH(bool, marksAtTop);
     GutterTextBox text;
-    new TextBoxDecorations(&text, text, *m_options);
+    auto* decorations = new TextBoxDecorations(&text, text, *m_options);
     text.setPlainText(page(40));
+    if (marksAtTop) {
+        const auto mark = [&](int end, QColor colour) {
+            QTextEdit::ExtraSelection selection{QTextCursor(text.document()), {}};
+            selection.cursor.setPosition(end, QTextCursor::KeepAnchor);
+            selection.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            selection.format.setUnderlineColor(colour);
+            return selection;
+        };
+        decorations->setExtraMarks({mark(3, Qt::red), mark(10, Qt::blue), mark(3, Qt::green)});
+    }
     text.show();
     QVERIFY(QTest::qWaitForWindowExposed(&text));
     QTextCursor cursor(text.document()->findBlockByNumber(5));
