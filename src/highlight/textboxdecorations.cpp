@@ -8,10 +8,10 @@
 #include "highlight/widespacemarks.h"
 
 #include <QEvent>
-
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTimer>
+
 #include <algorithm>
 
 TextBoxDecorations::TextBoxDecorations(QPlainTextEdit* editor, GutterHost& host,
