@@ -46,27 +46,21 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     setWindowTitle(ProgramTitle);
     setAcceptDrops(true);
 
-    // The toolbar, the documents and the status bar, top to bottom. Panes
-    // beside the documents (a preview at the right, a list of problems
-    // below) are dock widgets: addDockWidget(Qt::RightDockWidgetArea, ...)
-    // keeps them outside this column.
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_toolbar = new picToolbar(central);
-    m_mdiArea = new QMdiArea(central);
+    // The menu bar and the toolbar span the window at the top and the status
+    // bar at the foot; the documents fill what is between. Panes beside the
+    // documents (a preview at the right, a list of problems below) are dock
+    // widgets, which sit between the two bars, next to the documents.
+    m_toolbar = new picToolbar(this);
+    m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
-    m_statusBar = new ProgramStatusBar(m_services.clock, central);
-    layout->addWidget(m_toolbar);
-    layout->addWidget(m_mdiArea, 1);
-    layout->addWidget(m_statusBar);
-    setCentralWidget(central);
+    setCentralWidget(m_mdiArea);
+    m_statusBar = new ProgramStatusBar(m_services.clock, this);
+    setStatusBar(m_statusBar);
 
-    m_documents = new DocumentManager(DocumentContext{m_services, m_fileDialogs, m_recentFiles,
-                                                      m_userTags, m_viewOptions, m_recovery,
-                                                      &m_typingAids},
-                                      m_mdiArea, this);
+    m_documents =
+        new DocumentManager(DocumentContext{m_services, m_fileDialogs, m_recentFiles, m_userTags,
+                                            m_viewOptions, m_recovery, &m_typingAids},
+                            m_mdiArea, this);
     connect(m_documents, &DocumentManager::documentCreated, this,
             [this](frmNotePad* window) { connectDocument(window); });
     connect(m_documents, &DocumentManager::documentClosed, this,
@@ -149,7 +143,14 @@ void frmMDI::buildMenus() {
     connectProgramMenus(m_ownMenus, this, MenuBarKind::MainWindow);
     m_menuBars->addWidget(m_ownMenuBar);
     m_menuBars->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setMenuWidget(m_menuBars);
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("menuAndToolbar"));
+    auto* layout = new QVBoxLayout(top);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_menuBars);
+    layout->addWidget(m_toolbar);
+    setMenuWidget(top);
 }
 
 void frmMDI::connectProgramMenus(const ProgramMenus& menus, QWidget* owner, MenuBarKind kind) {
@@ -274,12 +275,12 @@ void frmMDI::offerRecovery() {
     const bool firstUntouched = first && first->isUntitled() && !first->isModified();
     int restored = 0;
     ::offerRecovery(m_recovery, m_services.messages, this,
-                  [this, &restored](const RecoveryCopy& copy) {
-                      frmNotePad* window = m_documents->newRecoveryWindow();
-                      window->restore(copy);
-                      ++restored;
-                      return window->recoveryKeeper();
-                  });
+                    [this, &restored](const RecoveryCopy& copy) {
+                        frmNotePad* window = m_documents->newRecoveryWindow();
+                        window->restore(copy);
+                        ++restored;
+                        return window->recoveryKeeper();
+                    });
     if (restored > 0 && firstUntouched && m_documents->isOpen(1) &&
         m_documents->document(1) == first)
         first->closeWithoutAsking();

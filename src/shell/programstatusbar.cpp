@@ -25,8 +25,10 @@ QLabel* addLabel(QWidget* bar, const char* objectName, const QRect& twips) {
 } // namespace
 
 ProgramStatusBar::ProgramStatusBar(const Clock& clock, QWidget* parent)
-    : QWidget(parent) {
+    : QStatusBar(parent) {
     setObjectName(QStringLiteral("StatusBarPic"));
+    // The labels keep their places; the bar shows no messages of its own.
+    setSizeGripEnabled(false);
     setFixedHeight(Twips::toPixelsY(285));
     m_statusBarBox = addLabel(this, "StatusBarBox", QRect(15, 30, 4635, 255));
     m_timebarBox = addLabel(this, "TimebarBox", QRect(4680, 30, 1020, 255));
@@ -52,9 +54,8 @@ void ProgramStatusBar::showDocument(frmNotePad* document) {
     m_following.clear();
     m_document = document;
     const QPointer<frmNotePad> followed(document);
-    m_countStatus->follow(document ? document->Text1() : nullptr, [followed] {
-        return followed ? followed->file().format : TextFormat{};
-    });
+    m_countStatus->follow(document ? document->Text1() : nullptr,
+                          [followed] { return followed ? followed->file().format : TextFormat{}; });
     if (document) {
         m_following = {
             connect(document, &frmNotePad::modifiedChanged, this,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
+#include <QStatusBar>
 
 class AfterRepaint;
 class CharacterCountLabel;
@@ -16,7 +16,7 @@ class frmNotePad;
 // and line ends (EncodingStatus) and the caret's line and column
 // (CaretStatus). The labels sit where the twips put them; a new label is one
 // more addLabel in the constructor, placed right of CaretStatus.
-class ProgramStatusBar : public QWidget {
+class ProgramStatusBar : public QStatusBar {
     Q_OBJECT
 public:
     ProgramStatusBar(const Clock& clock, QWidget* parent);

@@ -8,6 +8,7 @@
 
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -125,6 +126,15 @@ void tst_PageCheckPane::theStoredOptionShowsTheListAtStart() {
     // The unknown element on line 4 is among them.
     const auto rows = pane->list()->findItems(QStringLiteral("4"), Qt::MatchExactly, 0);
     QVERIFY(!rows.isEmpty());
+    // The list sits right below the documents; the status bar stays at the
+    // foot of the window, across its whole width.
+    mdi.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mdi));
+    const QRect documents = mdi.mdiArea()->geometry();
+    const QWidget* statusBar = mdi.findChild<QWidget*>(QStringLiteral("StatusBarPic"));
+    QVERIFY(pane->geometry().top() >= documents.bottom());
+    QVERIFY(statusBar->geometry().top() >= pane->geometry().bottom());
+    QCOMPARE(statusBar->width(), mdi.width());
 
     pane->close();
     QVERIFY(!action(page->menuBar(), "mnuOCheckPane")->isChecked());
