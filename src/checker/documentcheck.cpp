@@ -1,5 +1,6 @@
 #include "checker/documentcheck.h"
 
+#include "common/backgroundwork.h"
 #include "highlight/highlightcolors.h"
 #include "highlight/textboxdecorations.h"
 
@@ -97,6 +98,7 @@ void DocumentCheck::start() {
     m_watcher->setFuture(promise->future());
     promise->start();
     checkThreads()->start([promise, in = input()] {
+        yieldToWindowThread();
         promise->addResult(checkPage(in));
         promise->finish();
     });
