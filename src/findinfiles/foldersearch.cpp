@@ -6,11 +6,13 @@
 #include "encoding/charsetcodec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <functional>
 
@@ -91,15 +93,15 @@ private:
             }
             if (!fits(entry.fileName()))
                 continue;
+            // The entry's facts come with the folder's listing: asking for
+            // them again would cost a call to the system for every file.
             if (entry.isSymLink() && !entry.exists())
                 skip(entryPath, BrokenLinkText);
             // Reading a FIFO or a device could wait for ever.
-            else if (!FilePlatform::isRegularFile(entryPath))
+            else if (!entry.isFile())
                 skip(entryPath, NotRegularText);
-            else if (!entry.isReadable())
-                skip(entryPath, UnreadableFileText);
             else
-                m_walk.files.append(entryPath);
+                m_walk.files.append({entryPath, FileStamp{entry.lastModified(), entry.size()}});
         }
         for (const QString& folder : folders) {
             if (cancelled())
@@ -115,6 +117,24 @@ private:
     QSet<QString> m_visited;
     FolderWalk m_walk;
 };
+
+// The file's bytes into the buffer, as PageFiles::readFileBytes reads them
+// but without a new buffer for every file. False when it is no regular file
+// (any more) or cannot be read.
+bool readInto(const QString& path, QByteArray& bytes) {
+    if (!FilePlatform::isRegularFile(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const qint64 size = file.size();
+    bytes.resize(size);
+    const qint64 got = size > 0 ? file.read(bytes.data(), size) : 0;
+    if (got < 0)
+        return false;
+    bytes.truncate(got);
+    return true;
+}
 
 // --- the byte prefilter ------------------------------------------------------
 
@@ -159,27 +179,57 @@ char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
-bool containsBytes(QByteArrayView haystack, QByteArrayView needle) {
+qsizetype findBytes(QByteArrayView haystack, QByteArrayView needle) {
     if (needle.isEmpty())
-        return true;
+        return 0;
 #ifdef __GLIBC__
-    return memmem(haystack.data(), size_t(haystack.size()), needle.data(), size_t(needle.size())) !=
-           nullptr;
+    const void* at =
+        memmem(haystack.data(), size_t(haystack.size()), needle.data(), size_t(needle.size()));
+    return at ? static_cast<const char*>(at) - haystack.data() : -1;
 #else
-    return haystack.indexOf(needle) >= 0;
+    return haystack.indexOf(needle);
 #endif
 }
 
+bool containsBytes(QByteArrayView haystack, QByteArrayView needle) {
+    return findBytes(haystack, needle) >= 0;
+}
+
+// ASCII letters in either case: each place where the needle's first letter
+// stands in either case is tried, found by memchr.
+qsizetype findFolded(QByteArrayView haystack, QByteArrayView lowerNeedle) {
+    const qsizetype m = lowerNeedle.size();
+    if (m == 0)
+        return 0;
+    if (haystack.size() < m)
+        return -1;
+    const char first = lowerNeedle[0];
+    const char other = first >= 'a' && first <= 'z' ? char(first - ('a' - 'A')) : first;
+    const char* data = haystack.data();
+    const char* end = data + (haystack.size() - m + 1);
+    auto next = [end](const char* from, char c) -> const char* {
+        return from < end ? static_cast<const char*>(std::memchr(from, c, size_t(end - from)))
+                          : nullptr;
+    };
+    const char* a = next(data, first);
+    const char* b = other == first ? nullptr : next(data, other);
+    while (a || b) {
+        const char* at = !a ? b : !b ? a : std::min(a, b);
+        qsizetype k = 1;
+        while (k < m && asciiLower(at[k]) == lowerNeedle[k])
+            ++k;
+        if (k == m)
+            return at - data;
+        if (at == a)
+            a = next(at + 1, first);
+        if (at == b)
+            b = next(at + 1, other);
+    }
+    return -1;
+}
+
 bool containsFolded(QByteArrayView haystack, QByteArrayView lowerNeedle) {
-    struct Hash {
-        size_t operator()(char c) const { return size_t(uchar(asciiLower(c))); }
-    };
-    struct Equal {
-        bool operator()(char a, char b) const { return asciiLower(a) == asciiLower(b); }
-    };
-    const std::boyer_moore_horspool_searcher searcher(lowerNeedle.begin(), lowerNeedle.end(), Hash(),
-                                                      Equal());
-    return std::search(haystack.begin(), haystack.end(), searcher) != haystack.end();
+    return findFolded(haystack, lowerNeedle) >= 0;
 }
 
 // The form of a text in the encoding, character by character; none when a
@@ -294,18 +344,25 @@ BytePrefilter::BytePrefilter(const FindState& state) {
         m_foldAscii = true;
     }
     const QString searched = m_foldAscii ? text.toLower() : text;
-    m_forms.append(searched.toUtf8());
+    m_utf8Form = searched.toUtf8();
+    m_forms.append(*m_utf8Form);
     for (const TextEncoding encoding : {TextEncoding::Cp932, TextEncoding::EucJp}) {
         bool ambiguous = false;
-        const std::optional<QByteArray> form = formIn(encoding, searched, &ambiguous);
+        const std::optional<QByteArray> form = ::formIn(encoding, searched, &ambiguous);
         if (ambiguous)
             return;
+        (encoding == TextEncoding::Cp932 ? m_cp932Form : m_eucJpForm) = form;
         if (form && !m_forms.contains(*form))
             m_forms.append(*form);
     }
     if (m_foldAscii) {
-        // The Kelvin sign, the long s and the Turkish dotted and dotless i.
-        for (const char16_t c : {u'\u212A', u'\u017F', u'\u0130', u'\u0131'}) {
+        // The Kelvin sign folds to "k", the long s to "s", the Turkish
+        // dotted and dotless i to "i".
+        const std::pair<char16_t, char16_t> folding[] = {
+            {u'\u212A', u'k'}, {u'\u017F', u's'}, {u'\u0130', u'i'}, {u'\u0131', u'i'}};
+        for (const auto& [c, letter] : folding) {
+            if (!searched.contains(QChar(letter)))
+                continue;
             const QString character(QChar{c});
             m_foldingForms.append(character.toUtf8());
             for (const TextEncoding encoding : {TextEncoding::Cp932, TextEncoding::EucJp}) {
@@ -316,6 +373,30 @@ BytePrefilter::BytePrefilter(const FindState& state) {
         }
     }
     m_active = true;
+}
+
+std::optional<QByteArray> BytePrefilter::formIn(TextEncoding encoding) const {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return m_utf8Form;
+    case TextEncoding::Cp932:
+        return m_cp932Form;
+    case TextEncoding::EucJp:
+        return m_eucJpForm;
+    default:
+        return std::nullopt;
+    }
+}
+
+qsizetype BytePrefilter::find(QByteArrayView bytes, const QByteArray& form, qsizetype from) const {
+    const QByteArrayView rest = bytes.sliced(from);
+    const qsizetype at = m_foldAscii ? findFolded(rest, form) : findBytes(rest, form);
+    return at < 0 ? -1 : from + at;
+}
+
+bool BytePrefilter::holdsFoldingCharacter(QByteArrayView bytes) const {
+    return std::any_of(m_foldingForms.begin(), m_foldingForms.end(),
+                       [bytes](const QByteArray& form) { return containsBytes(bytes, form); });
 }
 
 bool BytePrefilter::mayMatch(QByteArrayView bytes) const {
@@ -350,8 +431,71 @@ PageMatcher::PageMatcher(const FolderSearchPlan& plan)
 }
 
 FileSearchResult PageMatcher::search(const QByteArray& bytes) const {
-    FileSearchResult result;
     if (!m_plan.isValid() || !m_prefilter.mayMatch(bytes))
+        return {};
+    if (m_prefilter.isActive()) {
+        if (std::optional<FileSearchResult> result = searchLines(bytes))
+            return *result;
+    }
+    return searchDecoded(bytes);
+}
+
+std::optional<FileSearchResult> PageMatcher::searchLines(const QByteArray& bytes) const {
+    if (m_prefilter.holdsFoldingCharacter(bytes))
+        return std::nullopt;
+    const std::optional<PageEncoding> page = quickEncoding(bytes);
+    if (!page)
+        return std::nullopt;
+    FileSearchResult result;
+    result.file.format.encoding = page->encoding;
+    result.file.format.bom = page->bom;
+    result.file.tooLarge = bytes.size() > PageFiles::SizeLimit;
+    const std::optional<QByteArray> form = m_prefilter.formIn(page->encoding);
+    if (!form)
+        return result;
+    // Line ends are single bytes that no multi-byte character of these
+    // encodings holds, so a line decoded alone reads as it does in the whole
+    // page, and the text, which holds no line end, matches within a line.
+    CharsetCodec& codec = CharsetCodec::forEncoding(page->encoding);
+    const QString& needle = m_plan.query.findText;
+    const Qt::CaseSensitivity cs = m_plan.query.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    auto isLineEnd = [](char c) { return c == '\n' || c == '\r'; };
+    int line = 1;
+    qsizetype counted = page->start;
+    for (qsizetype at = m_prefilter.find(bytes, *form, page->start); at >= 0;) {
+        qsizetype lineStart = at;
+        while (lineStart > page->start && !isLineEnd(data[lineStart - 1]))
+            --lineStart;
+        qsizetype lineEnd = at;
+        while (lineEnd < size && !isLineEnd(data[lineEnd]))
+            ++lineEnd;
+        // CR LF is one line end, as are CR and LF alone.
+        for (qsizetype i = counted; i < lineStart; ++i) {
+            if (data[i] == '\n' || (data[i] == '\r' && (i + 1 >= size || data[i + 1] != '\n')))
+                ++line;
+        }
+        counted = lineStart;
+        const QString text =
+            codec.decode(QByteArrayView(data + lineStart, lineEnd - lineStart)).text;
+        for (qsizetype found = text.indexOf(needle, 0, cs); found >= 0;
+             found = text.indexOf(needle, found + needle.size(), cs)) {
+            FoundMatch match;
+            match.line = line;
+            match.column = found;
+            match.length = needle.size();
+            match.lineText = cutLine(text, found, needle.size(), &match.lineMark);
+            result.file.matches.append(match);
+        }
+        at = lineEnd < size ? m_prefilter.find(bytes, *form, lineEnd) : -1;
+    }
+    return result;
+}
+
+FileSearchResult PageMatcher::searchDecoded(const QByteArray& bytes) const {
+    FileSearchResult result;
+    if (!m_plan.isValid())
         return result;
     const DecodedText decoded = decodeText(bytes);
     if (decoded.isBinary) {
@@ -392,27 +536,26 @@ FolderSearchSummary runFolderSearch(const FolderSearchPlan& plan, const FolderSe
         sink.skipped(std::move(skipped));
     sink.started(int(walk.files.size()));
     const PageMatcher matcher(plan);
+    // One buffer for every file: memory follows the largest file.
+    QByteArray bytes;
     int done = 0;
-    for (const QString& path : std::as_const(walk.files)) {
+    for (const WalkedFile& walked : std::as_const(walk.files)) {
         if (cancel.load(std::memory_order_relaxed)) {
             summary.cancelled = true;
             break;
         }
-        // The stamp before the bytes: a change made while reading shows as
-        // a change at the replace.
-        const FileStamp stamp = FilePlatform::stampOf(path);
-        const std::optional<QByteArray> bytes = PageFiles::readFileBytes(path);
-        if (!bytes) {
+        const QString& path = walked.path;
+        if (!readInto(path, bytes)) {
             sink.skipped({path, root.relativeFilePath(path), UnreadableFileText});
         } else {
-            FileSearchResult result = matcher.search(*bytes);
+            FileSearchResult result = matcher.search(bytes);
             ++summary.files;
             if (!result.isText) {
                 sink.skipped({path, root.relativeFilePath(path), result.reason});
             } else if (!result.file.matches.isEmpty()) {
                 result.file.path = path;
                 result.file.relativePath = root.relativeFilePath(path);
-                result.file.stamp = stamp;
+                result.file.stamp = walked.stamp;
                 ++summary.filesWithMatches;
                 summary.matches += int(result.file.matches.size());
                 sink.found(std::move(result.file));

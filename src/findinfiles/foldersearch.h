@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/documentfile.h"
+#include "findinfiles/pagescan.h"
 #include "findinfiles/folderquery.h"
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -60,10 +62,16 @@ struct FolderSearchSummary {
 // the patterns (letter case aside), in name order, a folder's files before its
 // subfolders. Every folder is entered once, whatever links lead to it again,
 // so a link that loops ends there. What is no regular file (a FIFO, a device,
-// a socket) is listed as skipped without being opened, as are what cannot be
-// read and links that lead nowhere.
+// a socket) is listed as skipped without being opened, as are folders that
+// cannot be read and links that lead nowhere.
+struct WalkedFile {
+    QString path;
+    // As the walk saw the file: a file that changes after it is skipped at
+    // the replace, never overwritten.
+    FileStamp stamp;
+};
 struct FolderWalk {
-    QStringList files;
+    QList<WalkedFile> files;
     QList<SkippedFile> skipped;
 };
 FolderWalk walkFolder(const QString& folder, const QStringList& patterns, bool subfolders,
@@ -94,11 +102,24 @@ public:
     bool isActive() const { return m_active; }
     bool mayMatch(QByteArrayView bytes) const;
 
+    // The text's form in a page decoded in the encoding (UTF-8, CP932 or
+    // EUC-JP); none when no such page can hold the text. A line of such a
+    // page holds the text only where its bytes hold the form.
+    std::optional<QByteArray> formIn(TextEncoding encoding) const;
+    // Where the form is in the bytes, from from on; -1 when nowhere.
+    qsizetype find(QByteArrayView bytes, const QByteArray& form, qsizetype from) const;
+    // The bytes hold a character other than an ASCII letter that folds to
+    // one of the text's letters: only a page decoded whole tells where.
+    bool holdsFoldingCharacter(QByteArrayView bytes) const;
+
 private:
     bool m_active = false;
     // Letters compare with their case folded, ASCII letters only.
     bool m_foldAscii = false;
     QList<QByteArray> m_forms;
+    std::optional<QByteArray> m_utf8Form;
+    std::optional<QByteArray> m_cp932Form;
+    std::optional<QByteArray> m_eucJpForm;
     // Forms of characters whose case folds to an ASCII letter (the Kelvin
     // sign folds to "k"): a file holding one may match when case is folded.
     QList<QByteArray> m_foldingForms;
@@ -117,10 +138,18 @@ struct FileSearchResult {
 class PageMatcher {
 public:
     explicit PageMatcher(const FolderSearchPlan& plan);
+    // The quickest way that gives searchDecoded's result: a plain search
+    // passes over pages without the text's bytes, finds the encoding
+    // without converting (quickEncoding) and decodes only the lines that
+    // hold the text's form.
     FileSearchResult search(const QByteArray& bytes) const;
+    // The whole page decoded by decodeText and searched.
+    FileSearchResult searchDecoded(const QByteArray& bytes) const;
     const BytePrefilter& prefilter() const { return m_prefilter; }
 
 private:
+    std::optional<FileSearchResult> searchLines(const QByteArray& bytes) const;
+
     FolderSearchPlan m_plan;
     BytePrefilter m_prefilter;
     QRegularExpression m_expression;
