@@ -1,6 +1,7 @@
 #include "documents/fileplatform.h"
 #include "findinfiles/folderreplace.h"
 #include "findinfiles/foldersearch.h"
+#include "findinfiles/pagescan.h"
 #include "testfiles.h"
 
 #include <QDirIterator>
@@ -83,6 +84,10 @@ private Q_SLOTS:
     void findsThePageInEveryEncoding();
     void prefilterNeverLosesAMatch_data();
     void prefilterNeverLosesAMatch();
+    void quickSearchAgreesWithDecoding_data();
+    void quickSearchAgreesWithDecoding();
+    void twinCodesTurnThePrefilterOff_data();
+    void twinCodesTurnThePrefilterOff();
     void replaceChangesOnlyTheReplacedText();
     void aFileThatCannotBeReplacedIsListedAndTheOthersAreDone();
     void aReadOnlyFileFailsAndTheOthersAreDone();
@@ -177,6 +182,100 @@ void tst_FolderSearch::prefilterNeverLosesAMatch() {
     }
     if (active)
         QVERIFY(passedOver > 0);
+}
+
+// Reading only the lines that hold the text's bytes must give what
+// decoding the whole page gives: the same encoding and the same matches,
+// lines, columns and shown text, on pages whose encoding is declared or
+// guessed, with CR, LF or CR LF, a stray byte, a long line.
+void tst_FolderSearch::quickSearchAgreesWithDecoding_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("quick");
+    QDirIterator it(fixture("findinfiles/site"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const bool quick = !path.endsWith(QStringLiteral("utf16.txt")) &&
+                           !path.endsWith(QStringLiteral("iso2022jp.txt")) &&
+                           !path.endsWith(QStringLiteral("image.html"));
+        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << readAll(path) << quick;
+    }
+    // "東京タワーの案内 Tokyo" and a second line, in CP932 and EUC-JP bytes.
+    const QByteArray sjis = "\x93\x8c\x8b\x9e\x83\x5e\x83\x8f\x81\x5b\x82\xcc\x88\xc4\x93\xe0 Tokyo";
+    const QByteArray euc = "\xc5\xec\xb5\xfe\xa5\xbf\xa5\xef\xa1\xbc\xa4\xce\xb0\xc6\xc6\xe2 Tokyo";
+    QTest::newRow("CP932, no declaration, CR") << QByteArray("<p>x</p>\r" + sjis + "\r" + sjis) << true;
+    QTest::newRow("EUC-JP, no declaration, LF") << QByteArray("a\n\n" + euc + "\n") << true;
+    QTest::newRow("declared EUC-JP but CP932")
+        << QByteArray("<meta charset=\"EUC-JP\">\r\n" + sjis + "\r\n") << true;
+    QTest::newRow("CP932 with a stray byte")
+        << QByteArray("<meta charset=\"Shift_JIS\">\n\x81" + sjis + "\n") << true;
+    QTest::newRow("UTF-8 with a stray byte")
+        << QByteArray("\xff" + Tower.toUtf8() + " tokyo " + Tower.toUtf8() + "\n") << true;
+    QTest::newRow("long line")
+        << QByteArray(QByteArray(3000, 'a') + Tower.toUtf8() + QByteArray(3000, 'b') + "Tokyo") << true;
+}
+
+void tst_FolderSearch::quickSearchAgreesWithDecoding() {
+    QFETCH(QByteArray, page);
+    QFETCH(bool, quick);
+    const std::optional<PageEncoding> found = quickEncoding(page);
+    QCOMPARE(found.has_value(), quick);
+    const DecodedText decoded = decodeText(page);
+    if (found)
+        QCOMPARE(encodingName(found->encoding), encodingName(decoded.format.encoding));
+    for (const QString& text : {Tower, QStringLiteral("tokyo"), QStringLiteral("Tokyo")}) {
+        for (const bool matchCase : {false, true}) {
+            FolderQuery query = queryFor(QString(), text);
+            query.matchCase = matchCase;
+            const PageMatcher matcher(planFolderSearch(query));
+            const FileSearchResult fast = matcher.search(page);
+            const FileSearchResult whole = matcher.searchDecoded(page);
+            QCOMPARE(fast.file.matches.size(), whole.file.matches.size());
+            if (whole.file.matches.isEmpty())
+                continue;
+            QCOMPARE(fast.file.format.encoding, whole.file.format.encoding);
+            for (qsizetype i = 0; i < whole.file.matches.size(); ++i) {
+                const FoundMatch& a = fast.file.matches[i];
+                const FoundMatch& b = whole.file.matches[i];
+                QCOMPARE(a.line, b.line);
+                QCOMPARE(a.column, b.column);
+                QCOMPARE(a.length, b.length);
+                QCOMPARE(a.lineText, b.lineText);
+                QCOMPARE(a.lineMark, b.lineMark);
+            }
+        }
+    }
+}
+
+// A character that the converter reads from more than one code (the NEC and
+// IBM rows) cannot be looked for by one code: every character the converter
+// reads from two codes turns the prefilter off.
+void tst_FolderSearch::twinCodesTurnThePrefilterOff_data() {
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("CP932") << int(TextEncoding::Cp932);
+    QTest::newRow("EUC-JP") << int(TextEncoding::EucJp);
+}
+
+void tst_FolderSearch::twinCodesTurnThePrefilterOff() {
+    QFETCH(int, encoding);
+    QHash<QString, int> codes;
+    const QList<QByteArray> all = characterCodes(TextEncoding(encoding));
+    QVERIFY(all.size() > 7000);
+    for (const QByteArray& code : all) {
+        const DecodedText decoded = decodeTextAs(code, TextEncoding(encoding));
+        if (decoded.text.size() >= 1 && !decoded.hasRawBytes)
+            ++codes[decoded.text];
+    }
+    int twins = 0;
+    for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
+        if (it.value() < 2)
+            continue;
+        ++twins;
+        FindState state;
+        state.FindText = it.key();
+        state.MatchCase = true;
+        QVERIFY2(!BytePrefilter(state).isActive(), qPrintable(codePointName(it.key())));
+    }
+    QVERIFY(twins > 0);
 }
 
 // After a replace each page comes back from disk byte for byte as iconv
