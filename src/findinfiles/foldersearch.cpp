@@ -6,9 +6,11 @@
 #include "encoding/charsetcodec.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -79,8 +81,15 @@ private:
             skip(path, UnreadableFolderText);
             return;
         }
-        const QFileInfoList entries = QDir(path).entryInfoList(
-            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        // The kind of each entry comes with the folder's listing; nothing is
+        // asked of the system file by file but for links.
+        QFileInfoList entries;
+        QDirIterator it(path, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        while (it.hasNext())
+            entries.append(it.nextFileInfo());
+        std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+            return a.fileName() < b.fileName();
+        });
         QStringList folders;
         for (const QFileInfo& entry : entries) {
             if (cancelled())
@@ -93,15 +102,13 @@ private:
             }
             if (!fits(entry.fileName()))
                 continue;
-            // The entry's facts come with the folder's listing: asking for
-            // them again would cost a call to the system for every file.
             if (entry.isSymLink() && !entry.exists())
                 skip(entryPath, BrokenLinkText);
             // Reading a FIFO or a device could wait for ever.
             else if (!entry.isFile())
                 skip(entryPath, NotRegularText);
             else
-                m_walk.files.append({entryPath, FileStamp{entry.lastModified(), entry.size()}});
+                m_walk.files.append(entryPath);
         }
         for (const QString& folder : folders) {
             if (cancelled())
@@ -117,24 +124,6 @@ private:
     QSet<QString> m_visited;
     FolderWalk m_walk;
 };
-
-// The file's bytes into the buffer, as PageFiles::readFileBytes reads them
-// but without a new buffer for every file. False when it is no regular file
-// (any more) or cannot be read.
-bool readInto(const QString& path, QByteArray& bytes) {
-    if (!FilePlatform::isRegularFile(path))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    const qint64 size = file.size();
-    bytes.resize(size);
-    const qint64 got = size > 0 ? file.read(bytes.data(), size) : 0;
-    if (got < 0)
-        return false;
-    bytes.truncate(got);
-    return true;
-}
 
 // --- the byte prefilter ------------------------------------------------------
 
@@ -539,13 +528,15 @@ FolderSearchSummary runFolderSearch(const FolderSearchPlan& plan, const FolderSe
     // One buffer for every file: memory follows the largest file.
     QByteArray bytes;
     int done = 0;
-    for (const WalkedFile& walked : std::as_const(walk.files)) {
+    for (const QString& path : std::as_const(walk.files)) {
         if (cancel.load(std::memory_order_relaxed)) {
             summary.cancelled = true;
             break;
         }
-        const QString& path = walked.path;
-        if (!readInto(path, bytes)) {
+        // The stamp as of the read: a file that changes after it is skipped
+        // at the replace, never overwritten.
+        FileStamp stamp;
+        if (!FilePlatform::readRegularFile(path, bytes, stamp)) {
             sink.skipped({path, root.relativeFilePath(path), UnreadableFileText});
         } else {
             FileSearchResult result = matcher.search(bytes);
@@ -555,7 +546,7 @@ FolderSearchSummary runFolderSearch(const FolderSearchPlan& plan, const FolderSe
             } else if (!result.file.matches.isEmpty()) {
                 result.file.path = path;
                 result.file.relativePath = root.relativeFilePath(path);
-                result.file.stamp = walked.stamp;
+                result.file.stamp = stamp;
                 ++summary.filesWithMatches;
                 summary.matches += int(result.file.matches.size());
                 sink.found(std::move(result.file));
@@ -570,6 +561,11 @@ FolderSearchSummary runFolderSearch(const FolderSearchPlan& plan, const FolderSe
 
 // --- the thread ----------------------------------------------------------------
 
+// Milliseconds between deliveries of results and progress: often enough for
+// the count to run smoothly, seldom enough that the window is not woken for
+// every file.
+constexpr qint64 DeliveryInterval = 30;
+
 struct FolderSearch::Shared {
     std::atomic_bool cancel{false};
     QMutex mutex;
@@ -582,6 +578,10 @@ struct FolderSearch::Shared {
     std::optional<FolderSearchSummary> summary;
     // A delivery is on its way to the receiving thread.
     bool deliveryPosted = false;
+    // Since the last one was posted; the first result and the end go at
+    // once, the rest wait a little so that each delivery carries many.
+    QElapsedTimer sinceDelivery;
+    bool anyFound = false;
 };
 
 FolderSearch::FolderSearch(QObject* parent)
@@ -618,10 +618,14 @@ void FolderSearch::start(const FolderSearchPlan& plan) {
     m_shared = shared;
     // Posts one delivery at a time: while one waits, new results join the
     // batch it will take.
-    auto post = [this, shared] {
+    auto post = [this, shared](bool urgent) {
         // Called with shared->mutex held.
         if (shared->deliveryPosted)
             return;
+        if (!urgent && shared->sinceDelivery.isValid() &&
+            shared->sinceDelivery.elapsed() < DeliveryInterval)
+            return;
+        shared->sinceDelivery.start();
         shared->deliveryPosted = true;
         QMetaObject::invokeMethod(this, [this, shared] { deliver(shared); }, Qt::QueuedConnection);
     };
@@ -631,27 +635,28 @@ void FolderSearch::start(const FolderSearchPlan& plan) {
             const QMutexLocker lock(&shared->mutex);
             shared->startedPending = true;
             shared->total = total;
-            post();
+            post(true);
         };
         sink.found = [&](FoundFile&& file) {
             const QMutexLocker lock(&shared->mutex);
             shared->found.append(std::move(file));
-            post();
+            post(!std::exchange(shared->anyFound, true));
         };
         sink.skipped = [&](SkippedFile&& file) {
             const QMutexLocker lock(&shared->mutex);
             shared->skipped.append(std::move(file));
-            post();
+            post(false);
         };
         sink.progressed = [&](int done) {
             const QMutexLocker lock(&shared->mutex);
             shared->done = done;
-            post();
+            post(false);
         };
         const FolderSearchSummary summary = runFolderSearch(plan, sink, shared->cancel);
         const QMutexLocker lock(&shared->mutex);
         shared->summary = summary;
-        post();
+        shared->deliveryPosted = false;
+        post(true);
     });
     m_thread->setParent(this);
     m_thread->start();

@@ -64,14 +64,8 @@ struct FolderSearchSummary {
 // so a link that loops ends there. What is no regular file (a FIFO, a device,
 // a socket) is listed as skipped without being opened, as are folders that
 // cannot be read and links that lead nowhere.
-struct WalkedFile {
-    QString path;
-    // As the walk saw the file: a file that changes after it is skipped at
-    // the replace, never overwritten.
-    FileStamp stamp;
-};
 struct FolderWalk {
-    QList<WalkedFile> files;
+    QStringList files;
     QList<SkippedFile> skipped;
 };
 FolderWalk walkFolder(const QString& folder, const QStringList& patterns, bool subfolders,

@@ -27,8 +27,10 @@ struct CodeTable {
     explicit CodeTable(TextEncoding encoding) {
         IconvConverter& converter = CharsetCodec::forEncoding(encoding).converter();
         QString text;
+        text.reserve(8);
         auto decodes = [&](const char* code, qsizetype length) {
-            text.clear();
+            // resize keeps the memory, which clear would give back.
+            text.resize(0);
             return converter.decode(QByteArrayView(code, length), text) < 0 && text.size() >= 1;
         };
         for (int lead = 0; lead < 256; ++lead) {
