@@ -110,7 +110,8 @@ SaveDecision decideSave(const SaveRequest& request) {
         // Files past the size limit are replaced too: they are not opened
         // for editing, so nothing is lost by their growing.
         if (changedOnDisk)
-            return refusedWith(QStringLiteral("読み込んだ後で他のﾌﾟﾛｸﾞﾗﾑによって変更されています。"));
+            return refusedWith(
+                QStringLiteral("読み込んだ後で他のﾌﾟﾛｸﾞﾗﾑによって変更されています。"));
         return decision;
     }
     // A byte order mark outweighs any declaration in a browser.

@@ -67,9 +67,10 @@ void FindInFilesControl::showDialog() {
         FolderQuery query = readStoredQuery(m_services.settings);
         if (query.folder.isEmpty()) {
             const frmNotePad* active = m_documents.activeDocument();
-            query.folder = active && !active->isUntitled()
-                               ? QDir::toNativeSeparators(QFileInfo(active->file().path).absolutePath())
-                               : QDir::toNativeSeparators(QDir::homePath());
+            query.folder =
+                active && !active->isUntitled()
+                    ? QDir::toNativeSeparators(QFileInfo(active->file().path).absolutePath())
+                    : QDir::toNativeSeparators(QDir::homePath());
         }
         m_dialog->setQuery(query);
         connect(m_dialog, &frmFindInFiles::searchRequested, this, [this] { runSearch(false); });

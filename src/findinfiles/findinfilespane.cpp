@@ -51,8 +51,8 @@ public:
         const qsizetype start = std::clamp<qsizetype>(mark.toLongLong(), 0, text.size());
         const qsizetype length =
             std::clamp<qsizetype>(index.data(MarkLengthRole).toLongLong(), 0, text.size() - start);
-        QRect area = style ? style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget)
-                           : option.rect;
+        QRect area =
+            style ? style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget) : option.rect;
         area.adjust(2, 0, -2, 0);
         const bool selected = option.state & QStyle::State_Selected;
         const QPalette& palette = option.palette;
@@ -70,8 +70,8 @@ public:
                 painter->setPen(selected ? palette.color(QPalette::Text)
                                          : palette.color(QPalette::HighlightedText));
             } else {
-                painter->setPen(palette.color(selected ? QPalette::HighlightedText
-                                                       : QPalette::Text));
+                painter->setPen(
+                    palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
             }
             painter->drawText(box.intersected(area), Qt::AlignLeft | Qt::AlignVCenter, piece);
             x += width;
@@ -135,8 +135,8 @@ void FindInFilesPane::setProgress(int done, int total) {
 void FindInFilesPane::addFiles(const QList<FoundFile>& files) {
     QList<QTreeWidgetItem*> groups;
     for (const FoundFile& file : files) {
-        QString title = file.relativePath + QStringLiteral("  (") +
-                        encodingName(file.format.encoding) + u')';
+        QString title =
+            file.relativePath + QStringLiteral("  (") + encodingName(file.format.encoding) + u')';
         if (file.tooLarge)
             title += QStringLiteral("  大きすぎて編集できません");
         auto* group = new QTreeWidgetItem({title});
@@ -155,8 +155,8 @@ void FindInFilesPane::addFiles(const QList<FoundFile>& files) {
         groups.append(group);
     }
     // Files go above the list of skipped ones.
-    const int at = m_skippedGroup ? m_list->indexOfTopLevelItem(m_skippedGroup)
-                                  : m_list->topLevelItemCount();
+    const int at =
+        m_skippedGroup ? m_list->indexOfTopLevelItem(m_skippedGroup) : m_list->topLevelItemCount();
     m_list->insertTopLevelItems(at, groups);
     for (QTreeWidgetItem* group : groups)
         group->setExpanded(true);
@@ -173,7 +173,8 @@ QTreeWidgetItem* FindInFilesPane::skippedGroup() {
 void FindInFilesPane::addSkipped(const QList<SkippedFile>& files) {
     QTreeWidgetItem* group = skippedGroup();
     for (const SkippedFile& file : files) {
-        auto* row = new QTreeWidgetItem(group, {file.relativePath + QStringLiteral(": ") + file.reason});
+        auto* row =
+            new QTreeWidgetItem(group, {file.relativePath + QStringLiteral(": ") + file.reason});
         row->setToolTip(0, file.path);
     }
     group->setText(0, QStringLiteral("検索しなかったﾌｧｲﾙ (%1)").arg(group->childCount()));
@@ -211,8 +212,9 @@ void FindInFilesPane::showReplaced(const QList<ReplacedFile>& files) {
     notDone->setText(0, QStringLiteral("置換しなかったﾌｧｲﾙ (%1)").arg(notDone->childCount()));
     done->setExpanded(true);
     notDone->setExpanded(true);
-    QString text =
-        QStringLiteral("%1 個のﾌｧｲﾙで %2 個の項目を置換しました。").arg(replacedFiles).arg(replaced);
+    QString text = QStringLiteral("%1 個のﾌｧｲﾙで %2 個の項目を置換しました。")
+                       .arg(replacedFiles)
+                       .arg(replaced);
     if (const int skipped = notDone->childCount())
         text += QStringLiteral(" %1 個のﾌｧｲﾙは置換しませんでした。").arg(skipped);
     m_status->setText(text);

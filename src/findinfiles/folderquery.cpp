@@ -57,8 +57,7 @@ FolderQuery readStoredQuery(const SettingsStore& settings) {
         query.fileTypes = types;
     query.subfolders = readSwitch(settings, SubfoldersValue, query.subfolders);
     query.matchCase = readSwitch(settings, MatchCaseValue, query.matchCase);
-    query.regularExpression =
-        readSwitch(settings, RegularExpressionValue, query.regularExpression);
+    query.regularExpression = readSwitch(settings, RegularExpressionValue, query.regularExpression);
     return query;
 }
 

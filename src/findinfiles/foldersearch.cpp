@@ -7,16 +7,22 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QElapsedTimer>
 #include <QThread>
+#include <QtAlgorithms>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
-#include <utility>
+#include <array>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -43,9 +49,10 @@ public:
         , m_subfolders(subfolders)
         , m_cancel(cancel) {
         for (const QString& pattern : patterns)
-            m_patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(
-                                                     pattern, QRegularExpression::DefaultWildcardConversion),
-                                                 QRegularExpression::CaseInsensitiveOption));
+            m_patterns.append(
+                QRegularExpression(QRegularExpression::wildcardToRegularExpression(
+                                       pattern, QRegularExpression::DefaultWildcardConversion),
+                                   QRegularExpression::CaseInsensitiveOption));
     }
 
     FolderWalk run() {
@@ -61,8 +68,9 @@ private:
     bool cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
 
     bool fits(const QString& name) const {
-        return std::any_of(m_patterns.begin(), m_patterns.end(),
-                           [&name](const QRegularExpression& p) { return p.match(name).hasMatch(); });
+        return std::any_of(
+            m_patterns.begin(), m_patterns.end(),
+            [&name](const QRegularExpression& p) { return p.match(name).hasMatch(); });
     }
 
     void skip(const QString& path, const QString& reason) {
@@ -84,7 +92,8 @@ private:
         // The kind of each entry comes with the folder's listing; nothing is
         // asked of the system file by file but for links.
         QFileInfoList entries;
-        QDirIterator it(path, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        QDirIterator it(path,
+                        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
         while (it.hasNext())
             entries.append(it.nextFileInfo());
         std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
@@ -139,16 +148,31 @@ bool hasOneForm(TextEncoding encoding, char32_t character, const QByteArray& for
     switch (character) {
     case U'\\':
     case U'~':
-    case 0x00A2: case 0x00A3: case 0x00A5: case 0x00AC: case 0x203E:
-    case 0x2014: case 0x2015: case 0x2016: case 0x2212: case 0x2225: case 0x301C:
-    case 0xFF0D: case 0xFF3C: case 0xFF5E: case 0xFFE0: case 0xFFE1: case 0xFFE2: case 0xFFE3:
+    case 0x00A2:
+    case 0x00A3:
+    case 0x00A5:
+    case 0x00AC:
+    case 0x203E:
+    case 0x2014:
+    case 0x2015:
+    case 0x2016:
+    case 0x2212:
+    case 0x2225:
+    case 0x301C:
+    case 0xFF0D:
+    case 0xFF3C:
+    case 0xFF5E:
+    case 0xFFE0:
+    case 0xFFE1:
+    case 0xFFE2:
+    case 0xFFE3:
         return false;
     default:
         break;
     }
     if (form.size() == 1)
-        return byteAt(form, 0) < 0x80 || (encoding == TextEncoding::Cp932 && byteAt(form, 0) >= 0xA1 &&
-                                           byteAt(form, 0) <= 0xDF);
+        return byteAt(form, 0) < 0x80 || (encoding == TextEncoding::Cp932 &&
+                                          byteAt(form, 0) >= 0xA1 && byteAt(form, 0) <= 0xDF);
     if (form.size() != 2)
         return false;
     const uchar lead = byteAt(form, 0);
@@ -182,6 +206,58 @@ qsizetype findBytes(QByteArrayView haystack, QByteArrayView needle) {
 
 bool containsBytes(QByteArrayView haystack, QByteArrayView needle) {
     return findBytes(haystack, needle) >= 0;
+}
+
+// Whether any of the forms is in the bytes, all of them looked for in one
+// pass: a page is read from memory once, not once for each encoding. Sixteen
+// places at a time are tested for a form's first and last byte, and only
+// where both fit is the rest compared.
+bool containsAny(QByteArrayView haystack, const QList<QByteArray>& forms) {
+#if defined(__SSE2__)
+    constexpr int Most = 4;
+    const qsizetype count = forms.size();
+    bool usable = count > 1 && count <= Most;
+    qsizetype longest = 0;
+    for (const QByteArray& form : forms) {
+        usable = usable && form.size() >= 2;
+        longest = std::max(longest, form.size());
+    }
+    if (usable) {
+        std::array<__m128i, Most> firsts{};
+        std::array<__m128i, Most> lasts{};
+        for (qsizetype k = 0; k < count; ++k) {
+            firsts[size_t(k)] = _mm_set1_epi8(forms[k].front());
+            lasts[size_t(k)] = _mm_set1_epi8(forms[k].back());
+        }
+        const char* data = haystack.data();
+        const qsizetype size = haystack.size();
+        qsizetype at = 0;
+        for (; at + 16 + longest - 1 <= size; at += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            for (qsizetype k = 0; k < count; ++k) {
+                const QByteArray& form = forms[k];
+                const __m128i ends =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + form.size() - 1));
+                uint mask =
+                    uint(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(block, firsts[size_t(k)]),
+                                                         _mm_cmpeq_epi8(ends, lasts[size_t(k)]))));
+                while (mask) {
+                    const qsizetype place = at + qCountTrailingZeroBits(mask);
+                    if (std::memcmp(data + place, form.constData(), size_t(form.size())) == 0)
+                        return true;
+                    mask &= mask - 1;
+                }
+            }
+        }
+        // The last places, too near the end for a whole block.
+        const QByteArrayView rest = haystack.sliced(at);
+        return std::any_of(forms.begin(), forms.end(),
+                           [rest](const QByteArray& form) { return containsBytes(rest, form); });
+    }
+#endif
+    return std::any_of(forms.begin(), forms.end(), [haystack](const QByteArray& form) {
+        return containsBytes(haystack, form);
+    });
 }
 
 // ASCII letters in either case: each place where the needle's first letter
@@ -320,9 +396,8 @@ FolderSearchPlan planFolderSearch(const FolderQuery& query) {
 
 BytePrefilter::BytePrefilter(const FindState& state) {
     const QString& text = state.FindText;
-    if (state.RegularExpression || text.isEmpty() || !text.isValidUtf16() ||
-        text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar(0x1B)) ||
-        text.contains(QChar(0)))
+    if (state.RegularExpression || text.isEmpty() || !text.isValidUtf16() || text.contains(u'\n') ||
+        text.contains(u'\r') || text.contains(QChar(0x1B)) || text.contains(QChar(0)))
         return;
     for (const QChar c : text) {
         if (state.MatchCase || !hasCase(c))
@@ -401,8 +476,10 @@ bool BytePrefilter::mayMatch(QByteArrayView bytes) const {
     const QByteArrayView head = bytes.first(std::min<qsizetype>(bytes.size(), 1024));
     if (containsFolded(head, "utf-16") || containsFolded(head, "utf16"))
         return true;
+    if (!m_foldAscii && containsAny(bytes, m_forms))
+        return true;
     for (const QByteArray& form : m_forms) {
-        if (m_foldAscii ? containsFolded(bytes, form) : containsBytes(bytes, form))
+        if (m_foldAscii && containsFolded(bytes, form))
             return true;
     }
     for (const QByteArray& form : m_foldingForms) {
@@ -627,7 +704,8 @@ void FolderSearch::start(const FolderSearchPlan& plan) {
             return;
         shared->sinceDelivery.start();
         shared->deliveryPosted = true;
-        QMetaObject::invokeMethod(this, [this, shared] { deliver(shared); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, shared] { deliver(shared); }, Qt::QueuedConnection);
     };
     m_thread = QThread::create([plan, shared, post] {
         FolderSearchSink sink;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "documents/documentfile.h"
-#include "findinfiles/pagescan.h"
 #include "findinfiles/folderquery.h"
+#include "findinfiles/pagescan.h"
 
 #include <QByteArray>
 #include <QList>

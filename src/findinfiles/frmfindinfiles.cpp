@@ -110,8 +110,8 @@ void frmFindInFiles::updateButtons() {
 }
 
 void frmFindInFiles::browse() {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ"),
-                                                             m_folder->text());
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダ"), m_folder->text());
     if (!folder.isEmpty())
         m_folder->setText(QDir::toNativeSeparators(folder));
 }

@@ -99,16 +99,14 @@ struct CodeTable {
                 break;
             case ByteKind::PairLead:
                 for (int trail = 0; trail < 256; ++trail)
-                    if (pairs->test(size_t(lead << 8 | trail)))
-                        {
+                    if (pairs->test(size_t(lead << 8 | trail))) {
                         const char code[2] = {char(lead), char(trail)};
                         list.append(QByteArray(code, 2));
                     }
                 break;
             case ByteKind::TripleLead:
                 for (int rest = 0; rest < 65536; ++rest)
-                    if (triples->test(size_t(rest)))
-                        {
+                    if (triples->test(size_t(rest))) {
                         const char code[3] = {char(lead), char(rest >> 8), char(rest & 0xFF)};
                         list.append(QByteArray(code, 3));
                     }

@@ -156,7 +156,8 @@ void tst_FindInFilesPane::replaceAllAsksThenReplacesInWindowsAndFiles() {
     QCOMPARE(open->text(), QString(typed).replace(Tower, Tree));
     QVERIFY(open->isModified());
     QCOMPARE(readAll(p.path("utf8.htm")), readAll(fixture("findinfiles/site/utf8.htm")));
-    for (const char* name : {"sjis.html", "eucjp.html", "iso2022jp.txt", "utf16.txt", "sub/utf8bom.css"})
+    for (const char* name :
+         {"sjis.html", "eucjp.html", "iso2022jp.txt", "utf16.txt", "sub/utf8bom.css"})
         QCOMPARE(readAll(p.path(name)), readAll(fixture("findinfiles/replaced/") + name));
     QCOMPARE(p.status(), QStringLiteral("6 個のﾌｧｲﾙで 19 個の項目を置換しました。"));
     QVERIFY(p.group(QStringLiteral("置換したﾌｧｲﾙ (6)")));
@@ -197,8 +198,7 @@ void tst_FindInFilesPane::anInvalidExpressionShowsQtsErrorAndSearchesNothing() {
     p.field<QCheckBox>("chkRegularExpression")->setChecked(true);
     p.field<QPushButton>("cmdFind")->click();
     QCOMPARE(p.t.messages.shown.size(), 1);
-    QCOMPARE(p.t.messages.shown[0].text,
-             QRegularExpression(QStringLiteral("東京(")).errorString());
+    QCOMPARE(p.t.messages.shown[0].text, QRegularExpression(QStringLiteral("東京(")).errorString());
     QCOMPARE(p.t.messages.shown[0].title, QStringLiteral("Velmora"));
     QCOMPARE(p.t.messages.shown[0].buttons, MessageBoxes::Buttons::Ok);
     QVERIFY(!p.control()->search()->isRunning());

@@ -200,9 +200,11 @@ void tst_FolderSearch::quickSearchAgreesWithDecoding_data() {
         QTest::newRow(qPrintable(QFileInfo(path).fileName())) << readAll(path) << quick;
     }
     // "東京タワーの案内 Tokyo" and a second line, in CP932 and EUC-JP bytes.
-    const QByteArray sjis = "\x93\x8c\x8b\x9e\x83\x5e\x83\x8f\x81\x5b\x82\xcc\x88\xc4\x93\xe0 Tokyo";
+    const QByteArray sjis =
+        "\x93\x8c\x8b\x9e\x83\x5e\x83\x8f\x81\x5b\x82\xcc\x88\xc4\x93\xe0 Tokyo";
     const QByteArray euc = "\xc5\xec\xb5\xfe\xa5\xbf\xa5\xef\xa1\xbc\xa4\xce\xb0\xc6\xc6\xe2 Tokyo";
-    QTest::newRow("CP932, no declaration, CR") << QByteArray("<p>x</p>\r" + sjis + "\r" + sjis) << true;
+    QTest::newRow("CP932, no declaration, CR")
+        << QByteArray("<p>x</p>\r" + sjis + "\r" + sjis) << true;
     QTest::newRow("EUC-JP, no declaration, LF") << QByteArray("a\n\n" + euc + "\n") << true;
     QTest::newRow("declared EUC-JP but CP932")
         << QByteArray("<meta charset=\"EUC-JP\">\r\n" + sjis + "\r\n") << true;
@@ -210,8 +212,9 @@ void tst_FolderSearch::quickSearchAgreesWithDecoding_data() {
         << QByteArray("<meta charset=\"Shift_JIS\">\n\x81" + sjis + "\n") << true;
     QTest::newRow("UTF-8 with a stray byte")
         << QByteArray("\xff" + Tower.toUtf8() + " tokyo " + Tower.toUtf8() + "\n") << true;
-    QTest::newRow("long line")
-        << QByteArray(QByteArray(3000, 'a') + Tower.toUtf8() + QByteArray(3000, 'b') + "Tokyo") << true;
+    QTest::newRow("long line") << QByteArray(QByteArray(3000, 'a') + Tower.toUtf8() +
+                                             QByteArray(3000, 'b') + "Tokyo")
+                               << true;
 }
 
 void tst_FolderSearch::quickSearchAgreesWithDecoding() {
@@ -297,7 +300,8 @@ void tst_FolderSearch::replaceChangesOnlyTheReplacedText() {
         QCOMPARE(readAll(file.path),
                  readAll(fixture("findinfiles/replaced/") + file.relativePath.toUtf8()));
     }
-    QCOMPARE(QFile::permissions(sjis) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(QFile::permissions(sjis) & 0x7077,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("notes.dat"))),
              readAll(fixture("findinfiles/site/notes.dat")));
 }
@@ -395,7 +399,8 @@ void tst_FolderSearch::cancelStopsAfterTheCurrentFile() {
     for (int i = 0; i < 20; ++i)
         writeAll(dir.filePath(QStringLiteral("p%1.html").arg(i)), "<p>東京タワー</p>\n");
     std::atomic_bool cancel{false};
-    const Collected c = search(queryFor(dir.path(), Tower), [&](int) { cancel = true; }, &cancel);
+    const Collected c = search(
+        queryFor(dir.path(), Tower), [&](int) { cancel = true; }, &cancel);
     QCOMPARE(c.total, 20);
     QVERIFY(c.summary.cancelled);
     QCOMPARE(c.summary.files, 1);
