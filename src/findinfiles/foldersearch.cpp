@@ -223,11 +223,11 @@ bool containsAny(QByteArrayView haystack, const QList<QByteArray>& forms) {
         longest = std::max(longest, form.size());
     }
     if (usable) {
-        std::array<__m128i, Most> firsts{};
-        std::array<__m128i, Most> lasts{};
+        __m128i firsts[Most];
+        __m128i lasts[Most];
         for (qsizetype k = 0; k < count; ++k) {
-            firsts[size_t(k)] = _mm_set1_epi8(forms[k].front());
-            lasts[size_t(k)] = _mm_set1_epi8(forms[k].back());
+            firsts[k] = _mm_set1_epi8(forms[k].front());
+            lasts[k] = _mm_set1_epi8(forms[k].back());
         }
         const char* data = haystack.data();
         const qsizetype size = haystack.size();
@@ -239,8 +239,8 @@ bool containsAny(QByteArrayView haystack, const QList<QByteArray>& forms) {
                 const __m128i ends =
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + form.size() - 1));
                 uint mask =
-                    uint(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(block, firsts[size_t(k)]),
-                                                         _mm_cmpeq_epi8(ends, lasts[size_t(k)]))));
+                    uint(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(block, firsts[k]),
+                                                         _mm_cmpeq_epi8(ends, lasts[k]))));
                 while (mask) {
                     const qsizetype place = at + qCountTrailingZeroBits(mask);
                     if (std::memcmp(data + place, form.constData(), size_t(form.size())) == 0)
