@@ -238,9 +238,8 @@ bool containsAny(QByteArrayView haystack, const QList<QByteArray>& forms) {
                 const QByteArray& form = forms[k];
                 const __m128i ends =
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + form.size() - 1));
-                uint mask =
-                    uint(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(block, firsts[k]),
-                                                         _mm_cmpeq_epi8(ends, lasts[k]))));
+                uint mask = uint(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(block, firsts[k]),
+                                                                 _mm_cmpeq_epi8(ends, lasts[k]))));
                 while (mask) {
                     const qsizetype place = at + qCountTrailingZeroBits(mask);
                     if (std::memcmp(data + place, form.constData(), size_t(form.size())) == 0)
@@ -324,6 +323,25 @@ bool hasCase(QChar c) {
 }
 
 // --- matching ----------------------------------------------------------------
+
+// The line ends in the bytes, CR LF counting once as do CR and LF alone;
+// after is the byte that follows them (a CR at the end followed by LF is half
+// of one line end, counted with the LF).
+int countLineEnds(QByteArrayView bytes, char after) {
+    const char* data = bytes.data();
+    const char* end = data + bytes.size();
+    int count = 0;
+    for (const char* at = data;
+         (at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)))); ++at)
+        ++count;
+    for (const char* at = data;
+         (at = static_cast<const char*>(std::memchr(at, '\r', size_t(end - at)))); ++at) {
+        const char next = at + 1 < end ? at[1] : after;
+        if (next != '\n')
+            ++count;
+    }
+    return count;
+}
 
 QString cutLine(QStringView line, qsizetype column, qsizetype length, qsizetype* mark) {
     if (line.size() <= LongLine) {
@@ -466,6 +484,13 @@ bool BytePrefilter::holdsFoldingCharacter(QByteArrayView bytes) const {
 bool BytePrefilter::mayMatch(QByteArrayView bytes) const {
     if (!m_active)
         return true;
+    if (m_foldAscii
+            ? std::any_of(m_forms.begin(), m_forms.end(),
+                          [bytes](const QByteArray& form) { return containsFolded(bytes, form); })
+            : containsAny(bytes, m_forms))
+        return true;
+    if (holdsFoldingCharacter(bytes))
+        return true;
     // UTF-16 and ISO-2022-JP put a text's characters into bytes of their own
     // choosing: those files are decoded. UTF-16 shows by its byte order mark,
     // its NULs or its declaration, ISO-2022-JP by its escapes.
@@ -474,19 +499,7 @@ bool BytePrefilter::mayMatch(QByteArrayView bytes) const {
         std::memchr(bytes.data(), 0x1B, size_t(bytes.size())))
         return true;
     const QByteArrayView head = bytes.first(std::min<qsizetype>(bytes.size(), 1024));
-    if (containsFolded(head, "utf-16") || containsFolded(head, "utf16"))
-        return true;
-    if (!m_foldAscii && containsAny(bytes, m_forms))
-        return true;
-    for (const QByteArray& form : m_forms) {
-        if (m_foldAscii && containsFolded(bytes, form))
-            return true;
-    }
-    for (const QByteArray& form : m_foldingForms) {
-        if (containsBytes(bytes, form))
-            return true;
-    }
-    return false;
+    return containsFolded(head, "utf-16") || containsFolded(head, "utf16");
 }
 
 PageMatcher::PageMatcher(const FolderSearchPlan& plan)
@@ -537,11 +550,8 @@ std::optional<FileSearchResult> PageMatcher::searchLines(const QByteArray& bytes
         qsizetype lineEnd = at;
         while (lineEnd < size && !isLineEnd(data[lineEnd]))
             ++lineEnd;
-        // CR LF is one line end, as are CR and LF alone.
-        for (qsizetype i = counted; i < lineStart; ++i) {
-            if (data[i] == '\n' || (data[i] == '\r' && (i + 1 >= size || data[i + 1] != '\n')))
-                ++line;
-        }
+        line += countLineEnds(QByteArrayView(data + counted, lineStart - counted),
+                              lineStart < size ? data[lineStart] : '\0');
         counted = lineStart;
         const QString text =
             codec.decode(QByteArrayView(data + lineStart, lineEnd - lineStart)).text;

@@ -6,6 +6,11 @@
 
 #include <QString>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstring>
@@ -16,6 +21,18 @@ namespace {
 
 enum class ByteKind : quint8 { Invalid, Single, PairLead, TripleLead };
 
+// The first byte at or after from that is not ASCII, sixteen bytes at a time.
+qsizetype skipAscii(const uchar* data, qsizetype from, qsizetype size) {
+#if defined(__SSE2__)
+    while (from + 16 <= size &&
+           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from))) == 0)
+        from += 16;
+#endif
+    while (from < size && data[from] < 0x80)
+        ++from;
+    return from;
+}
+
 // The converter's answers for one encoding. Its codes are one byte, a lead
 // byte and one more, or (EUC-JP, JIS X 0212) 0x8F and two more; which of
 // them it takes is asked of the converter, never written down here.
@@ -23,6 +40,9 @@ struct CodeTable {
     std::array<ByteKind, 256> kind{};
     std::unique_ptr<std::bitset<65536>> pairs = std::make_unique<std::bitset<65536>>();
     std::unique_ptr<std::bitset<65536>> triples = std::make_unique<std::bitset<65536>>();
+    // Every ASCII byte is a character of its own, so runs of them are passed
+    // over a block at a time.
+    bool asciiIsSingle = false;
 
     explicit CodeTable(TextEncoding encoding) {
         IconvConverter& converter = CharsetCodec::forEncoding(encoding).converter();
@@ -62,6 +82,8 @@ struct CodeTable {
                 kind[lead] = ByteKind::TripleLead;
             }
         }
+        asciiIsSingle = std::all_of(kind.begin(), kind.begin() + 0x80,
+                                    [](ByteKind k) { return k == ByteKind::Single; });
     }
 
     bool decodesWhole(QByteArrayView bytes) const {
@@ -69,6 +91,10 @@ struct CodeTable {
         const qsizetype n = bytes.size();
         for (qsizetype i = 0; i < n;) {
             const uchar b = p[i];
+            if (b < 0x80 && asciiIsSingle) {
+                i = skipAscii(p, i, n);
+                continue;
+            }
             switch (kind[b]) {
             case ByteKind::Single:
                 ++i;
@@ -151,7 +177,12 @@ Utf8Verdict utf8Verdict(QByteArrayView bytes) {
     constexpr qsizetype Piece = 4096;
     Utf8Profile sum;
     const qsizetype size = bytes.size();
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
     for (qsizetype at = 0; at < size;) {
+        // Runs of ASCII count for nothing.
+        at = skipAscii(data, at, size);
+        if (at >= size)
+            break;
         qsizetype end = std::min(size, at + Piece);
         while (end < size && uchar(bytes[end - 1]) >= 0x80)
             ++end;
