@@ -6,7 +6,8 @@
 # text in the UTF-8 pages alone; Velmora finds it in every encoding. Also the
 # time to the first result (from the program's start) and the peak memory,
 # against the largest file. Targets: at most 2 times grep, the first result
-# within 100 ms, memory following the largest file, not the folder.
+# within 100 ms, memory following the largest file, not the folder. A text on
+# every page is shown too: there every page's encoding must be found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
@@ -70,7 +71,8 @@ print("Velmora's time is the search's, from its start to its end (what the user 
 print("grep's is its whole run. The program's own start-up is shown apart.")
 for label, text, extra in [("Japanese text", "東京タワー", []),
                            ("ASCII text, exact case", "footer-note", ["--match-case"]),
-                           ("ASCII text, either case", "FOOTER-NOTE", [])]:
+                           ("ASCII text, either case", "FOOTER-NOTE", []),
+                           ("text on every page", "</body>", ["--match-case"])]:
     grep_args = ["grep", "-rF"] + ([] if extra else ["-i"]) + ["--", text, site]
     searches, runs, theirs, firsts = [], [], [], []
     for _ in range(rounds):
