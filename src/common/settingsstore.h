@@ -11,6 +11,8 @@ inline const QString FindBox = QStringLiteral("SOFTWARE\\KORVA\\FindBox");
 inline const QString ReplaceBox = QStringLiteral("SOFTWARE\\KORVA\\ReplaceBox");
 inline const QString RecentFiles = QStringLiteral("SOFTWARE\\KORVA\\Recent Files");
 inline const QString UserTags = QStringLiteral("SOFTWARE\\KORVA\\Usert Tags");
+// The last choices of "ﾌｧｲﾙから検索".
+inline const QString FindInFiles = QStringLiteral("SOFTWARE\\KORVA\\FindInFiles");
 } // namespace SettingsKeys
 
 // One window's stored position and size, in twips, as the texts stored.

@@ -66,6 +66,9 @@ public:
     void OpenWithDialog(QWidget* owner);
     // Recent entry 1 to 4; an empty entry does nothing.
     void openRecentFile(int entry);
+    // The window that has the file open, by any spelling or link of its
+    // path; none when no window has it.
+    frmNotePad* findOpenFile(const QString& path) const;
 
 Q_SIGNALS:
     // A window was made, before its text is set: the time to connect it.
@@ -79,7 +82,6 @@ private:
         bool tooLarge = false;
     };
     Outcome open(const QString& path, OpenSource source);
-    frmNotePad* findOpenFile(const QString& path) const;
     void activate(frmNotePad* window);
     frmNotePad* showNewWindow(const QString& text, const DocumentFile& file);
     void placeNewWindow(int slot, QMdiSubWindow* frame);

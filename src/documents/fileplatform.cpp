@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,36 @@ FileStamp stampOf(const QString& path) {
 bool isRegularFile(const QString& path) {
     struct stat facts {};
     return ::stat(QFile::encodeName(path).constData(), &facts) == 0 && S_ISREG(facts.st_mode);
+}
+
+bool readRegularFile(const QString& path, QByteArray& bytes, FileStamp& stamp) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat facts {};
+    bool ok = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
+    if (ok) {
+        // As QFileInfo tells the time, to the millisecond, so the stamp
+        // compares equal with stampOf's.
+        stamp = {QDateTime::fromMSecsSinceEpoch(qint64(facts.st_mtim.tv_sec) * 1000 +
+                                                facts.st_mtim.tv_nsec / 1000000),
+                 qint64(facts.st_size)};
+        bytes.resize(qsizetype(facts.st_size));
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += n;
+        }
+        bytes.truncate(got);
+    }
+    ::close(fd);
+    return ok;
 }
 
 Ownership ownershipOf(const QString& path) {

@@ -17,6 +17,12 @@ FileStamp stampOf(const QString& path);
 // for ever.
 bool isRegularFile(const QString& path);
 
+// Reads a regular file whole into bytes (reusing its memory) and gives its
+// stamp as of the read, with one opening of the file: a FIFO or device is
+// opened without waiting and let go unread. False when it is no regular file
+// or cannot be read.
+bool readRegularFile(const QString& path, QByteArray& bytes, FileStamp& stamp);
+
 // Owner, group and mode of an existing file, kept across a save that
 // replaces the file by a new one.
 struct Ownership {

@@ -23,18 +23,25 @@ struct ReadResult {
 };
 
 ReadResult readWhole(const QString& path) {
-    // Only regular files are opened: reading a FIFO or a device could wait
-    // for ever, with every unsaved document held hostage.
-    if (!FilePlatform::isRegularFile(path))
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    return {file.error() == QFileDevice::NoError, bytes};
+    std::optional<QByteArray> bytes = PageFiles::readFileBytes(path);
+    return bytes ? ReadResult{true, std::move(*bytes)} : ReadResult{};
 }
 
 } // namespace
+
+std::optional<QByteArray> PageFiles::readFileBytes(const QString& path) {
+    // Only regular files are opened: reading a FIFO or a device could wait
+    // for ever, with every unsaved document held hostage.
+    if (!FilePlatform::isRegularFile(path))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
 
 PageFiles::PageFiles(const AppServices& services)
     : m_services(services) {}
@@ -117,7 +124,7 @@ SaveOutcome PageFiles::savePage(QWidget* parent, SaveRequest request) const {
     QString failure;
     {
         const BusyCursor busy;
-        failure = writeBytes(path, decision.bytes);
+        failure = writeFileBytes(path, decision.bytes);
     }
     if (!failure.isEmpty()) {
         fail(parent, CannotSaveText + path + QStringLiteral("\r\n") + failure, ProgramTitle);
@@ -139,7 +146,7 @@ bool PageFiles::writePage(QWidget* parent, DocumentFile& file, const QString& te
     return outcome.written;
 }
 
-QString PageFiles::writeBytes(const QString& path, const QByteArray& bytes) const {
+QString PageFiles::writeFileBytes(const QString& path, const QByteArray& bytes) {
     const FilePlatform::Ownership ownership = FilePlatform::ownershipOf(path);
     if (ownership.known && ownership.links > 1) {
         // Replacing the file would split its names: the others would keep

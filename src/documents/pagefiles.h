@@ -60,6 +60,17 @@ public:
     // describes the file written. True when the file was written.
     bool writePage(QWidget* parent, DocumentFile& file, const QString& text) const;
 
+    // The bytes of a regular file, or nothing when it is none (a FIFO, a
+    // device, a folder) or cannot be read. Opening a page reads it so; with
+    // decodeText it gives what an opened page would hold, without asking.
+    static std::optional<QByteArray> readFileBytes(const QString& path);
+    // Writes the bytes over the file as every save does: the old file stays
+    // whole when anything fails; owner, group and mode are kept, and a file
+    // with several names is written in place so that every name sees the new
+    // text. An empty text when the bytes are on disk, else the system's
+    // reason.
+    static QString writeFileBytes(const QString& path, const QByteArray& bytes);
+
     enum class NamePath { No, Yes };
     // False after the size message for a file over the limit.
     bool refuseIfTooLarge(QWidget* parent, const QString& path, NamePath namePath) const;
@@ -69,8 +80,6 @@ private:
                                    std::optional<TextEncoding> encoding) const;
     bool confirm(QWidget* parent, const QString& text, MessageBoxes::Answer defaultButton) const;
     void fail(QWidget* parent, const QString& text, const QString& title) const;
-    // An empty text when the bytes are on disk, else the system's reason.
-    QString writeBytes(const QString& path, const QByteArray& bytes) const;
 
     AppServices m_services;
 };

@@ -34,8 +34,16 @@ QString rewritten(QString text, const std::optional<DeclarationRewrite>& rewrite
 // A saved page ends with one line end; a preview copy gets one more whatever
 // it ends with, as it always has.
 EncodedText encodePage(SavePurpose purpose, const QString& text, const TextFormat& format) {
-    return encodeText(purpose == SavePurpose::Preview ? text + u'\n' : withFinalLineEnd(text),
-                      format);
+    switch (purpose) {
+    case SavePurpose::Preview:
+        return encodeText(text + u'\n', format);
+    case SavePurpose::ReplaceInFiles:
+        // Every byte but the replaced text stays as it was, the end of the
+        // file included.
+        return encodeText(text, format);
+    default:
+        return encodeText(withFinalLineEnd(text), format);
+    }
 }
 
 SaveDecision refusedWith(const QString& refusal) {
@@ -68,7 +76,8 @@ SaveDecision decideSave(const SaveRequest& request) {
         const QString refusal = unencodableText(encoded.unencodable, decision.format.encoding);
         // The user chose the encoding to convert to; and UTF-8 cannot be
         // offered instead of itself.
-        if (purpose == SavePurpose::Convert || decision.format.encoding == TextEncoding::Utf8)
+        if (purpose == SavePurpose::Convert || purpose == SavePurpose::ReplaceInFiles ||
+            decision.format.encoding == TextEncoding::Utf8)
             return refusedWith(refusal);
         const TextFormat utf8 =
             withEncoding(decision.format, TextEncoding::Utf8,
@@ -95,6 +104,16 @@ SaveDecision decideSave(const SaveRequest& request) {
         return decision;
 
     const QString& path = request.file.path;
+    const FileStamp& seen = request.file.stamp;
+    const bool changedOnDisk = !seen.isNull() && !request.onDisk.isNull() && request.onDisk != seen;
+    if (purpose == SavePurpose::ReplaceInFiles) {
+        // Files past the size limit are replaced too: they are not opened
+        // for editing, so nothing is lost by their growing.
+        if (changedOnDisk)
+            return refusedWith(
+                QStringLiteral("読み込んだ後で他のﾌﾟﾛｸﾞﾗﾑによって変更されています。"));
+        return decision;
+    }
     // A byte order mark outweighs any declaration in a browser.
     if (purpose == SavePurpose::Save && !decision.format.bom) {
         const CharsetDeclaration declaration = findCharsetDeclaration(decision.text);
@@ -118,8 +137,7 @@ SaveDecision decideSave(const SaveRequest& request) {
              path + QStringLiteral("\r\n保存するとﾌｧｲﾙが 65000 ﾊﾞｲﾄを超え、"
                                    "次からは開けなくなります。\r\n保存しますか ?"),
              Answer::No});
-    const FileStamp& seen = request.file.stamp;
-    if (!seen.isNull() && !request.onDisk.isNull() && request.onDisk != seen)
+    if (changedOnDisk)
         decision.questions.append(
             {Kind::ChangedOnDisk,
              path + QStringLiteral("\r\nこのﾌｧｲﾙは他のﾌﾟﾛｸﾞﾗﾑによって変更されています。"

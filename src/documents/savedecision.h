@@ -27,6 +27,11 @@ enum class SavePurpose {
     // cannot hold turns the copy into UTF-8 with a byte order mark, which
     // browsers honour over any declaration. One line end is always appended.
     Preview,
+    // Replacing across a folder: nothing is asked, file by file. The page is
+    // written as it was read, its last line as it ended; a character the
+    // encoding cannot hold, or a file changed on disk since it was read,
+    // refuses that file (refusal says why), and the others go on.
+    ReplaceInFiles,
 };
 
 struct SaveRequest {

@@ -65,6 +65,10 @@ EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* textBox, const AppServices
     connect(addMenuAction(m_menu, QStringLiteral("mnuSReplace"), QStringLiteral("置換(&H)..."),
                           QKeySequence(Qt::CTRL | Qt::Key_H)),
             &QAction::triggered, this, &EditMenu::replaceRequested);
+    connect(addMenuAction(m_menu, QStringLiteral("mnuEFindInFiles"),
+                          QStringLiteral("ﾌｧｲﾙから検索(&I)..."),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)),
+            &QAction::triggered, this, &EditMenu::findInFilesRequested);
     separator(QStringLiteral("mnuESep4"));
     connect(addMenuAction(m_menu, QStringLiteral("mnuECheck"), QStringLiteral("ﾍﾟｰｼﾞのﾁｪｯｸ(&K)"),
                           QKeySequence(Qt::Key_F7)),

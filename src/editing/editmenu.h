@@ -35,6 +35,9 @@ Q_SIGNALS:
     void findNextRequested();
     // "置換(&H)..." (mnuSReplace).
     void replaceRequested();
+    // "ﾌｧｲﾙから検索(&I)..." (Ctrl+Shift+F, mnuEFindInFiles): find and
+    // replace across a folder, which the program connects.
+    void findInFilesRequested();
     // "ﾍﾟｰｼﾞのﾁｪｯｸ(&K)" (F7, mnuECheck), "次の問題(&X)" (F8, mnuENextProblem)
     // and "前の問題" (Shift+F8, mnuEPreviousProblem): the page checker, which
     // the program connects.

@@ -12,6 +12,7 @@
 #include "documents/recentfilemenu.h"
 #include "editing/editmenu.h"
 #include "editing/finddialogs.h"
+#include "findinfiles/findinfilescontrol.h"
 #include "preferences/frmprep.h"
 #include "preferences/preview.h"
 #include "recovery/recoverykeeper.h"
@@ -75,6 +76,7 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     });
     m_checker = new PageCheckControl(this, m_mdiArea, m_viewOptions);
     connect(m_checker, &PageCheckControl::statusText, m_statusBar, &ProgramStatusBar::setHelpText);
+    m_findInFiles = new FindInFilesControl(this, *m_documents, m_services);
     buildMenus();
     m_find = std::make_unique<FindDialogs>(
         m_services, m_findState,
@@ -185,6 +187,7 @@ void frmMDI::connectDocument(frmNotePad* window) {
     connect(edit, &EditMenu::findNextRequested, this, [this] { m_find->findNext(); });
     connect(edit, &EditMenu::replaceRequested, this, [this] { m_find->showReplace(); });
     m_checker->attach(window);
+    m_findInFiles->attach(window);
     const QPointer<frmNotePad> document(window);
     for (int browser = 1; browser <= 2; ++browser) {
         connect(window->programMenus().browseItems[browser], &QAction::triggered, this,

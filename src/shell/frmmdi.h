@@ -18,6 +18,7 @@
 
 class DocumentManager;
 class FindDialogs;
+class FindInFilesControl;
 class PageCheckControl;
 class PreviewFolder;
 class ProgramStatusBar;
@@ -131,6 +132,7 @@ private:
     picToolbar* m_toolbar = nullptr;
     ProgramStatusBar* m_statusBar = nullptr;
     PageCheckControl* m_checker = nullptr;
+    FindInFilesControl* m_findInFiles = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     // Holds the main window's own menu bar and every document's; the one on
     // show is the active document's.

@@ -97,6 +97,7 @@ void tst_EditMenu::menu() {
         {"mnuSFind", "検索(&F)", {QKeySequence(QStringLiteral("Ctrl+F"))}},
         {"mnuSFindNext", "次を検索(&N)", {QKeySequence(QStringLiteral("F3"))}},
         {"mnuSReplace", "置換(&H)...", {QKeySequence(QStringLiteral("Ctrl+H"))}},
+        {"mnuEFindInFiles", "ﾌｧｲﾙから検索(&I)...", {QKeySequence(QStringLiteral("Ctrl+Shift+F"))}},
         {"mnuESep4", "", {}},
         {"mnuECheck", "ﾍﾟｰｼﾞのﾁｪｯｸ(&K)", {QKeySequence(QStringLiteral("F7"))}},
         {"mnuENextProblem", "次の問題(&X)", {QKeySequence(QStringLiteral("F8"))}},
