@@ -19,6 +19,7 @@
 class DocumentManager;
 class FindDialogs;
 class PageCheckControl;
+class PreviewControl;
 class PreviewFolder;
 class ProgramStatusBar;
 class frmNotePad;
@@ -131,6 +132,7 @@ private:
     picToolbar* m_toolbar = nullptr;
     ProgramStatusBar* m_statusBar = nullptr;
     PageCheckControl* m_checker = nullptr;
+    PreviewControl* m_preview = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     // Holds the main window's own menu bar and every document's; the one on
     // show is the active document's.
