@@ -5,6 +5,8 @@
 #include "preview/previewengine.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
+#include <QOpenGLContext>
 #include <QDir>
 #include <QMouseEvent>
 #include <QMutex>
@@ -23,7 +25,25 @@
 
 #include <unistd.h>
 
+// Qt's own setter of the context every GL user shares (QGuiApplication calls
+// it at start when Qt::AA_ShareOpenGLContexts is set).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
 namespace {
+
+// The engine draws with a GL context shared with Qt's global one, which Qt
+// makes at start only when asked before the application exists. The program
+// does not ask, so that a start without the pane creates no GL context; the
+// library makes it here, once, before the engine starts.
+void provideShareContext() {
+    if (QOpenGLContext::globalShareContext())
+        return;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
 
 // Without Chromium's sandbox a page's script runs in a process that can
 // reach everything the user can; such a page may then read nothing but
@@ -239,6 +259,7 @@ private:
     QWebEngineProfile* profile() {
         if (m_profile)
             return m_profile;
+        provideShareContext();
         // Chromium's sandbox cannot start for root: only then does the
         // engine run without it, and its pages are kept to local files.
         if (geteuid() == 0) {
