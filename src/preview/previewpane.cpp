@@ -80,6 +80,8 @@ PreviewPane::PreviewPane(QMainWindow* window, ViewOptions& options)
     m_layout->addStretch(1);
     setWidget(body);
     window->addDockWidget(Qt::RightDockWidgetArea, this);
+    // A page needs room to be read: two fifths of the window to start with.
+    window->resizeDocks({this}, {window->width() * 2 / 5}, Qt::Horizontal);
 }
 
 QString PreviewPane::note() const {

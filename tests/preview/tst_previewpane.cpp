@@ -96,6 +96,16 @@ void tst_PreviewPane::showsTheEditedTextWithoutSaving() {
     p.page->load(QStringLiteral("<html><body><p>日本語</p></body></html>"), p.page->file());
     QTRY_VERIFY_WITH_TIMEOUT(p.view(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(p.bodyText(), QStringLiteral("日本語"), 20000);
+    // A relative style sheet resolves against the page's folder.
+    QFile sheet(p.t.path(QStringLiteral("style.css")));
+    QVERIFY(sheet.open(QIODevice::WriteOnly));
+    sheet.write("p { color: rgb(170, 0, 51); }\n");
+    sheet.close();
+    p.page->setText(QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"style.css\">"
+                                   "</head><body><p>日本語</p></body></html>"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(p.view(), QStringLiteral("getComputedStyle(document.querySelector('p')).color")),
+        QStringLiteral("rgb(170, 0, 51)"), 20000);
 
     QPlainTextEdit* text = p.page->Text1();
     QTextCursor caret(text->document());

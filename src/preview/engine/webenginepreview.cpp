@@ -252,7 +252,8 @@ class WebEnginePreview : public QObject, public PreviewEngine {
     Q_INTERFACES(PreviewEngine)
 public:
     PreviewView* createView(QWidget* parent, PreviewViewCallbacks callbacks) override {
-        return new WebEngineView(profile(), m_interceptor, std::move(callbacks), parent);
+        QWebEngineProfile* shared = profile();
+        return new WebEngineView(shared, m_interceptor, std::move(callbacks), parent);
     }
 
 private:
