@@ -25,6 +25,10 @@ int main(int argc, char* argv[]) {
     SettingsStore settings(data.filePath(QStringLiteral("KORVA/Velmora.ini")));
     // 800 x 600 pixels at (100, 100), 15 twips a pixel.
     settings.WritePlacement(QStringLiteral("MainForm"), {"1500", "1500", "9000", "12000"});
+    // preview.sh types with the live preview pane shown as well.
+    if (qEnvironmentVariableIntValue("VELMORA_BENCH_PANE") == 1)
+        settings.WriteSetting(SettingsKeys::Product, QStringLiteral("PreviewPane"),
+                              QStringLiteral("1"));
     const AppServices services{messages, dialogs, launcher, clock, settings};
 
     frmMDI window(services);
