@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -169,6 +170,13 @@ void PreviewControl::showPane() {
 void PreviewControl::startEngine() {
     if (m_engineTried || !m_pane)
         return;
+    // Starting the engine holds the program for a moment: the main window
+    // is painted first (a window that never shows waits a second at most).
+    QWindow* shown = m_window ? m_window->windowHandle() : nullptr;
+    if ((!shown || !shown->isExposed()) && m_startDelays++ < 20) {
+        QTimer::singleShot(50, this, &PreviewControl::startEngine);
+        return;
+    }
     m_engineTried = true;
     const QPointer<PreviewControl> self(this);
     PreviewViewCallbacks callbacks;

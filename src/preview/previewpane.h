@@ -106,4 +106,5 @@ private:
     int m_pendingRevision = -1;
     bool m_revealWanted = false;
     bool m_engineTried = false;
+    int m_startDelays = 0;
 };
