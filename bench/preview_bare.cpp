@@ -23,8 +23,8 @@ int main(int argc, char* argv[]) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     const bool delay = argc > 1 && qstrcmp(argv[1], "delay") == 0;
-    const int rounds = qEnvironmentVariableIsSet("ROUNDS") ? qEnvironmentVariableIntValue("ROUNDS")
-                                                           : 20;
+    const int rounds =
+        qEnvironmentVariableIsSet("ROUNDS") ? qEnvironmentVariableIntValue("ROUNDS") : 20;
     QString text = BenchPage::page(65000);
     QStringEncoder encoder("Shift_JIS");
 

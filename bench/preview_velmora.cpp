@@ -17,11 +17,12 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[]) {
     QTemporaryDir data;
@@ -29,8 +30,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     prepareApplication(app);
     const bool delay = argc > 1 && qstrcmp(argv[1], "delay") == 0;
-    const int rounds = qEnvironmentVariableIsSet("ROUNDS") ? qEnvironmentVariableIntValue("ROUNDS")
-                                                           : 20;
+    const int rounds =
+        qEnvironmentVariableIsSet("ROUNDS") ? qEnvironmentVariableIntValue("ROUNDS") : 20;
 
     QtMessageBoxes messages;
     QtCommonDialogBackend dialogs;
@@ -38,7 +39,8 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
     SettingsStore settings(data.filePath(QStringLiteral("KORVA/Velmora.ini")));
     settings.WritePlacement(QStringLiteral("MainForm"), {"1500", "1500", "12000", "12000"});
-    settings.WriteSetting(SettingsKeys::Product, QStringLiteral("PreviewPane"), QStringLiteral("1"));
+    settings.WriteSetting(SettingsKeys::Product, QStringLiteral("PreviewPane"),
+                          QStringLiteral("1"));
     const AppServices services{messages, dialogs, launcher, clock, settings};
 
     frmMDI window(services);
@@ -75,8 +77,8 @@ int main(int argc, char* argv[]) {
         std::fflush(stdout);
         sinceKey.invalidate();
         if (++done >= rounds) {
-            app.quit();
-            return;
+            // The typed page is modified: closing would ask to save it.
+            std::_Exit(0);
         }
         QTimer::singleShot(300, &app, typeKey);
     });

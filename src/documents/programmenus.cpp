@@ -95,8 +95,9 @@ void buildFileMenu(ProgramMenus& menus, QMenuBar* bar, RecentFiles& recentFiles,
         for (int n = 1; n <= 2; ++n)
             menus.browseItems[n] = addMenuAction(navi, QStringLiteral("mnuBrowse%1").arg(n),
                                                  QStringLiteral("ﾌﾞﾗｳｻﾞ &%1").arg(n));
-        QAction* pane = addMenuAction(file, QStringLiteral("mnuFPreviewPane"),
-                                      QStringLiteral("ﾌﾟﾚﾋﾞｭｰ ﾍﾟｲﾝ(&V)"), QKeySequence(Qt::Key_F12));
+        QAction* pane =
+            addMenuAction(file, QStringLiteral("mnuFPreviewPane"),
+                          QStringLiteral("ﾌﾟﾚﾋﾞｭｰ ﾍﾟｲﾝ(&V)"), QKeySequence(Qt::Key_F12));
         bindViewSwitch(pane, viewOptions, ViewSwitch::PreviewPane);
         menus.switchItems[size_t(ViewSwitch::PreviewPane)] = pane;
         file->addSeparator()->setObjectName(QStringLiteral("mnuFSep2"));

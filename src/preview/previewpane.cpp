@@ -238,7 +238,7 @@ void PreviewControl::update() {
         return;
     if (!m_active) {
         m_pane->setNote(m_pane->view() || !m_engineTried ? PreviewNotes::NoDocument
-                                                          : m_pane->note());
+                                                         : m_pane->note());
         m_pane->setViewVisible(false);
         return;
     }

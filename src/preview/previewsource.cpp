@@ -12,9 +12,11 @@ namespace PreviewNotes {
 const QString NoDocument = QStringLiteral("表示する文書がありません。");
 const QString Untitled =
     QStringLiteral("保存されていないﾍﾟｰｼﾞなので、相対ﾊﾟｽの画像やﾘﾝｸは表示されません。");
-const QString CannotEncode = QStringLiteral("このﾍﾟｰｼﾞはどの文字ｺｰﾄﾞでも書き出せないため表示できません。");
-const QString LibraryMissing = QStringLiteral(
-    "ﾌﾟﾚﾋﾞｭｰ ﾍﾟｲﾝの部品 (velmora-preview ﾊﾟｯｹｰｼﾞ) がｲﾝｽﾄｰﾙされていないため、ﾌﾟﾚﾋﾞｭｰを表示できません。");
+const QString CannotEncode =
+    QStringLiteral("このﾍﾟｰｼﾞはどの文字ｺｰﾄﾞでも書き出せないため表示できません。");
+const QString LibraryMissing =
+    QStringLiteral("ﾌﾟﾚﾋﾞｭｰ ﾍﾟｲﾝの部品 (velmora-preview ﾊﾟｯｹｰｼﾞ) "
+                   "がｲﾝｽﾄｰﾙされていないため、ﾌﾟﾚﾋﾞｭｰを表示できません。");
 const QString EngineFailed =
     QStringLiteral("ﾌﾞﾗｳｻﾞ ｴﾝｼﾞﾝ (Qt WebEngine) を起動できないため、ﾌﾟﾚﾋﾞｭｰを表示できません。");
 } // namespace PreviewNotes
@@ -31,16 +33,16 @@ struct TagCollector {
 // closes the one still open.
 bool closesSameKind(QStringView name, QStringView open) {
     static const char* const pairs[][2] = {
-        {"p", "p"},   {"li", "li"}, {"dt", "dt"},         {"dt", "dd"},         {"dd", "dd"},
-        {"dd", "dt"}, {"tr", "tr"}, {"td", "td"},         {"td", "th"},         {"th", "th"},
+        {"p", "p"},   {"li", "li"},         {"dt", "dt"}, {"dt", "dd"}, {"dd", "dd"},
+        {"dd", "dt"}, {"tr", "tr"},         {"td", "td"}, {"td", "th"}, {"th", "th"},
         {"th", "td"}, {"option", "option"}, {"tr", "td"}, {"tr", "th"},
     };
     // A block opened inside a paragraph ends the paragraph.
     static const char* const blocks[] = {
-        "address", "article", "aside", "blockquote", "div", "dl",     "fieldset", "figure",
-        "footer",  "form",    "h1",    "h2",         "h3",  "h4",     "h5",       "h6",
-        "header",  "hr",      "main",  "nav",        "ol",  "pre",    "section",  "table",
-        "ul",      "details", "menu",
+        "address", "article", "aside",  "blockquote", "div",     "dl",   "fieldset",
+        "figure",  "footer",  "form",   "h1",         "h2",      "h3",   "h4",
+        "h5",      "h6",      "header", "hr",         "main",    "nav",  "ol",
+        "pre",     "section", "table",  "ul",         "details", "menu",
     };
     if (open.compare(u"p", Qt::CaseInsensitive) == 0) {
         for (const char* block : blocks) {

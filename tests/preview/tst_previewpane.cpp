@@ -151,9 +151,9 @@ void tst_PreviewPane::caretAndPageFollowEachOther() {
 // page by its path) and the pane keeps the document; window.open opens
 // nothing.
 void tst_PreviewPane::linksOpenInBrowserOneAndPopUpsAreRefused() {
-    const QString text = QStringLiteral(
-        "<html><body><p><a id=\"out\" href=\"http://example.org/x\">out</a></p>"
-        "<p><a id=\"local\" href=\"other.html\">local</a></p></body></html>");
+    const QString text =
+        QStringLiteral("<html><body><p><a id=\"out\" href=\"http://example.org/x\">out</a></p>"
+                       "<p><a id=\"local\" href=\"other.html\">local</a></p></body></html>");
     Program p(text.toUtf8());
     p.t.settings.WriteSetting(SettingsKeys::Product, QStringLiteral("Browser1"),
                               QStringLiteral("/usr/bin/somebrowser"));

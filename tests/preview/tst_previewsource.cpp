@@ -20,16 +20,19 @@ void tst_PreviewSource::annotatesStartTagsOnly_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("annotated");
     QTest::newRow("nested") << QStringLiteral("<P>a<B>b</B></P>")
-                            << QStringLiteral("<P data-velmora-at=\"0\">a<B data-velmora-at=\"4\">b</B></P>");
-    QTest::newRow("attributes and void") << QStringLiteral("<img src=\"a>b.png\"/><br>")
-                                         << QStringLiteral("<img data-velmora-at=\"0\" src=\"a>b.png\"/>"
-                                                           "<br data-velmora-at=\"20\">");
+                            << QStringLiteral(
+                                   "<P data-velmora-at=\"0\">a<B data-velmora-at=\"4\">b</B></P>");
+    QTest::newRow("attributes and void")
+        << QStringLiteral("<img src=\"a>b.png\"/><br>")
+        << QStringLiteral("<img data-velmora-at=\"0\" src=\"a>b.png\"/>"
+                          "<br data-velmora-at=\"20\">");
     QTest::newRow("comment, doctype, script")
         << QStringLiteral("<!DOCTYPE html><!-- <p> --><script>if (a<b) x='<i>';</script>")
         << QStringLiteral("<!DOCTYPE html><!-- <p> --><script data-velmora-at=\"27\">"
                           "if (a<b) x='<i>';</script>");
-    QTest::newRow("Japanese before the tag") << QStringLiteral("あいう<em>え</em>")
-                                             << QStringLiteral("あいう<em data-velmora-at=\"3\">え</em>");
+    QTest::newRow("Japanese before the tag")
+        << QStringLiteral("あいう<em>え</em>")
+        << QStringLiteral("あいう<em data-velmora-at=\"3\">え</em>");
 }
 
 void tst_PreviewSource::annotatesStartTagsOnly() {
@@ -81,7 +84,8 @@ void tst_PreviewSource::bytesAndCharsetAsSaved_data() {
     QTest::newRow("Shift_JIS page with an emoji")
         << QStringLiteral("<meta charset=\"Shift_JIS\">\U0001F600") << int(TextEncoding::Cp932)
         << QStringLiteral("UTF-8")
-        << QByteArray("\xef\xbb\xbf<meta data-velmora-at=\"0\" charset=\"UTF-8\">\xf0\x9f\x98\x80\r\n");
+        << QByteArray(
+               "\xef\xbb\xbf<meta data-velmora-at=\"0\" charset=\"UTF-8\">\xf0\x9f\x98\x80\r\n");
 }
 
 void tst_PreviewSource::bytesAndCharsetAsSaved() {

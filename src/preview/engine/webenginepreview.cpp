@@ -6,11 +6,11 @@
 
 #include <QChildEvent>
 #include <QCoreApplication>
-#include <QOpenGLContext>
 #include <QDir>
 #include <QMouseEvent>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -19,8 +19,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <unistd.h>
