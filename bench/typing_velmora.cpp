@@ -4,13 +4,16 @@
 #include "common/qtseams.h"
 #include "common/settingsstore.h"
 #include "dialogs/qtcommondialogbackend.h"
+#include "preview/previewpane.h"
 #include "shell/applicationsetup.h"
 #include "shell/frmmdi.h"
 
 #include "typingwindow.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QTemporaryDir data;
@@ -37,5 +40,14 @@ int main(int argc, char* argv[]) {
     if (!editor)
         return 1;
     editor->setPlainText(typingPage(argc, argv));
+    if (auto* preview = window.findChild<PreviewControl*>();
+        preview && qEnvironmentVariableIntValue("VELMORA_BENCH_PANE") == 1) {
+        // The window is told ready once the pane shows the page: the engine
+        // arriving changes how the window is drawn (and its native window).
+        QEventLoop loop;
+        QObject::connect(preview, &PreviewControl::pageShown, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     return execTyping(window, *editor);
 }
