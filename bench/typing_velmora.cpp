@@ -6,13 +6,16 @@
 #include "common/settingsstore.h"
 #include "dialogs/qtcommondialogbackend.h"
 #include "highlight/viewoptions.h"
+#include "preview/previewpane.h"
 #include "shell/applicationsetup.h"
 #include "shell/frmmdi.h"
 
 #include "typingwindow.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QTemporaryDir data;
@@ -33,6 +36,10 @@ int main(int argc, char* argv[]) {
     if (checkPane)
         settings.WriteSetting(SettingsKeys::Product, ViewOptions::CheckPaneValue,
                               QStringLiteral("1"));
+    // preview.sh types with the live preview pane shown as well.
+    if (qEnvironmentVariableIntValue("VELMORA_BENCH_PANE") == 1)
+        settings.WriteSetting(SettingsKeys::Product, ViewOptions::PreviewPaneValue,
+                              QStringLiteral("1"));
     const AppServices services{messages, dialogs, launcher, clock, settings};
 
     frmMDI window(services);
@@ -41,5 +48,14 @@ int main(int argc, char* argv[]) {
     if (!editor)
         return 1;
     editor->setPlainText(typingPage(argc, argv));
+    if (auto* preview = window.findChild<PreviewControl*>();
+        preview && qEnvironmentVariableIntValue("VELMORA_BENCH_PANE") == 1) {
+        // The window is told ready once the pane shows the page: the engine
+        // arriving changes how the window is drawn (and its native window).
+        QEventLoop loop;
+        QObject::connect(preview, &PreviewControl::pageShown, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     return execTyping(window, *editor);
 }

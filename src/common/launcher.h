@@ -9,5 +9,6 @@ class Launcher {
 public:
     virtual ~Launcher() = default;
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
+    // A file's path, or a web address such as "https://...".
     virtual bool openWithAssociatedProgram(const QString& path) = 0;
 };

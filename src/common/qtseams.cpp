@@ -104,6 +104,10 @@ bool desktopHasProgramFor(const QString& path) {
 } // namespace
 
 bool QtLauncher::openWithAssociatedProgram(const QString& path) {
+    // A web address (a link followed in the preview) goes to the desktop's
+    // browser as it is; "C:/..." is a path, not an address.
+    if (const QUrl url(path, QUrl::StrictMode); url.scheme().size() > 1 && !url.isLocalFile())
+        return QDesktopServices::openUrl(url);
     return desktopHasProgramFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

@@ -67,7 +67,8 @@ void buildEncodingMenu(ProgramMenus& menus, QMenu* file) {
     }
 }
 
-void buildFileMenu(ProgramMenus& menus, QMenuBar* bar, RecentFiles& recentFiles, MenuBarKind kind) {
+void buildFileMenu(ProgramMenus& menus, QMenuBar* bar, RecentFiles& recentFiles,
+                   ViewOptions& viewOptions, MenuBarKind kind) {
     QMenu* file = newMenu(bar, FileMenuCaption, QStringLiteral("mnuFile"));
     bar->insertMenu(bar->actions().value(0), file);
     menus.file = file;
@@ -94,6 +95,11 @@ void buildFileMenu(ProgramMenus& menus, QMenuBar* bar, RecentFiles& recentFiles,
         for (int n = 1; n <= 2; ++n)
             menus.browseItems[n] = addMenuAction(navi, QStringLiteral("mnuBrowse%1").arg(n),
                                                  QStringLiteral("ﾌﾞﾗｳｻﾞ &%1").arg(n));
+        QAction* pane =
+            addMenuAction(file, QStringLiteral("mnuFPreviewPane"),
+                          QStringLiteral("ﾌﾟﾚﾋﾞｭｰ ﾍﾟｲﾝ(&V)"), QKeySequence(Qt::Key_F12));
+        bindViewSwitch(pane, viewOptions, ViewSwitch::PreviewPane);
+        menus.switchItems[size_t(ViewSwitch::PreviewPane)] = pane;
         file->addSeparator()->setObjectName(QStringLiteral("mnuFSep2"));
     }
     menus.exitItem = addMenuAction(file, QStringLiteral("mnuFExit"), ExitItemCaption);
@@ -144,7 +150,7 @@ void buildWindowMenu(ProgramMenus& menus, QMenuBar* bar) {
 ProgramMenus buildProgramMenus(QMenuBar* bar, RecentFiles& recentFiles, ViewOptions& viewOptions,
                                MenuBarKind kind) {
     ProgramMenus menus;
-    buildFileMenu(menus, bar, recentFiles, kind);
+    buildFileMenu(menus, bar, recentFiles, viewOptions, kind);
     buildOptionsMenu(menus, bar, viewOptions, kind);
     if (kind == MenuBarKind::Document)
         buildWindowMenu(menus, bar);

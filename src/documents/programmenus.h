@@ -52,7 +52,8 @@ struct ProgramMenus {
 
     QMenu* options = nullptr;
     // One checkable item per ViewSwitch, indexed by it: mnuOToolbar,
-    // mnuOHighlight, mnuOLineNumbers, mnuOCheckPane, mnuOWideSpaces.
+    // mnuOHighlight, mnuOLineNumbers, mnuOCheckPane, mnuOWideSpaces, and
+    // the File menu's mnuFPreviewPane (documents only).
     std::array<QAction*, ViewSwitchCount> switchItems{};
     QAction* switchItem(ViewSwitch which) const { return switchItems[size_t(which)]; }
     QAction* preferencesItem = nullptr; // mnuPrep, documents only

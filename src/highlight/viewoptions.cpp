@@ -8,6 +8,7 @@ const QString ViewOptions::HighlightValue = QStringLiteral("Highlight");
 const QString ViewOptions::LineNumbersValue = QStringLiteral("LineNumbers");
 const QString ViewOptions::CheckPaneValue = QStringLiteral("CheckPane");
 const QString ViewOptions::ShowWideSpacesValue = QStringLiteral("ShowWideSpaces");
+const QString ViewOptions::PreviewPaneValue = QStringLiteral("PreviewPane");
 
 namespace {
 
@@ -24,6 +25,7 @@ const std::array<SwitchSetting, ViewSwitchCount>& switchSettings() {
         {ViewSwitch::LineNumbers, ViewOptions::LineNumbersValue, true},
         {ViewSwitch::CheckPane, ViewOptions::CheckPaneValue, false},
         {ViewSwitch::WideSpaces, ViewOptions::ShowWideSpacesValue, true},
+        {ViewSwitch::PreviewPane, ViewOptions::PreviewPaneValue, false},
     }};
     return settings;
 }

@@ -12,8 +12,8 @@ class SettingsStore;
 // line-number gutter. A new switch goes at the end, with ViewSwitchCount
 // raised by one; viewoptions.cpp gives its stored value name and default,
 // programmenus.cpp its menu item, and whoever shows it connects switched().
-enum class ViewSwitch { Toolbar, Highlight, LineNumbers, CheckPane, WideSpaces };
-inline constexpr int ViewSwitchCount = 5;
+enum class ViewSwitch { Toolbar, Highlight, LineNumbers, CheckPane, WideSpaces, PreviewPane };
+inline constexpr int ViewSwitchCount = 6;
 
 // How the program shows its documents, shared by every window: the Options
 // menus' switches and the editor font. Highlighting ("Highlight") and line
@@ -48,10 +48,13 @@ public:
     // Marks on full-width, no-break and zero-width spaces ("ShowWideSpaces"),
     // on until turned off.
     bool showWideSpaces() const { return isOn(ViewSwitch::WideSpaces); }
+    // The live preview pane ("PreviewPane"), off until turned on.
+    bool previewPane() const { return isOn(ViewSwitch::PreviewPane); }
     void setHighlight(bool on) { setOn(ViewSwitch::Highlight, on); }
     void setLineNumbers(bool on) { setOn(ViewSwitch::LineNumbers, on); }
     void setCheckPane(bool on) { setOn(ViewSwitch::CheckPane, on); }
     void setShowWideSpaces(bool on) { setOn(ViewSwitch::WideSpaces, on); }
+    void setPreviewPane(bool on) { setOn(ViewSwitch::PreviewPane, on); }
 
     // The stored editor font and colours, read from the store on each call.
     EditorFontSettings editorFont() const;
@@ -63,6 +66,7 @@ public:
     static const QString LineNumbersValue;
     static const QString CheckPaneValue;
     static const QString ShowWideSpacesValue;
+    static const QString PreviewPaneValue;
 
 Q_SIGNALS:
     // One switch changed.

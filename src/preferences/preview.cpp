@@ -56,6 +56,21 @@ void showError(const AppServices& services, QWidget* parent, const QString& text
                            MessageBoxes::Buttons::Ok);
 }
 
+// Starts browser 1 or 2 on a file or an address; says so when it does not start.
+bool startBrowser(const AppServices& services, QWidget* parent, int browser,
+                  const QString& target) {
+    const QString program = services.settings.ReadSetting(
+        SettingsKeys::Product, QStringLiteral("Browser") + QString::number(browser));
+    // With no browser set, the desktop's program for the file shows it; a
+    // machine that has none says so like a browser that does not start.
+    const bool started = program.isEmpty() ? services.launcher.openWithAssociatedProgram(target)
+                                           : services.launcher.startProgram(program, {target});
+    if (started)
+        return true;
+    showError(services, parent, CannotStartText);
+    return false;
+}
+
 } // namespace
 
 PreviewFolder::PreviewFolder()
@@ -149,14 +164,11 @@ bool PreviewInBrowser(const AppServices& services, QWidget* parent, PreviewFolde
         return false;
     }
 
-    const QString program = services.settings.ReadSetting(
-        SettingsKeys::Product, QStringLiteral("Browser") + QString::number(browser));
-    // With no browser set, the desktop's program for the file shows it; a
-    // machine that has none says so like a browser that does not start.
-    const bool started = program.isEmpty() ? services.launcher.openWithAssociatedProgram(file)
-                                           : services.launcher.startProgram(program, {file});
-    if (started)
-        return true;
-    showError(services, parent, CannotStartText);
-    return false;
+    return startBrowser(services, parent, browser, file);
+}
+
+bool openLinkInBrowser(const AppServices& services, QWidget* parent, const QUrl& url) {
+    // A file is handed over by its path, as the preview file is.
+    return startBrowser(services, parent, 1,
+                        url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
 }

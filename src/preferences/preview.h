@@ -10,6 +10,7 @@
 #include <optional>
 
 class QDateTime;
+class QUrl;
 class QTemporaryDir;
 class QWidget;
 
@@ -83,3 +84,9 @@ std::optional<QByteArray> previewFileBytes(const QString& text, const QString& d
 bool PreviewInBrowser(const AppServices& services, QWidget* parent, PreviewFolder& folder,
                       int browser, const QString& text, const QString& documentPath,
                       const TextFormat& format);
+
+// Opens a link followed in the preview pane as browser 1 shows a preview:
+// the program stored as "Browser1" with the address (a file's path for a
+// file) as its one argument, or with none stored the desktop's program for
+// it. "ﾌﾞﾗｳｻﾞが起動できません。" when nothing starts; false then.
+bool openLinkInBrowser(const AppServices& services, QWidget* parent, const QUrl& url);

@@ -15,6 +15,7 @@
 #include "findinfiles/findinfilescontrol.h"
 #include "preferences/frmprep.h"
 #include "preferences/preview.h"
+#include "preview/previewpane.h"
 #include "recovery/recoverykeeper.h"
 #include "recovery/recoveryoffer.h"
 #include "recovery/terminationsignals.h"
@@ -77,6 +78,7 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     m_checker = new PageCheckControl(this, m_mdiArea, m_viewOptions);
     connect(m_checker, &PageCheckControl::statusText, m_statusBar, &ProgramStatusBar::setHelpText);
     m_findInFiles = new FindInFilesControl(this, *m_documents, m_services);
+    m_preview = new PreviewControl(this, m_mdiArea, m_viewOptions, m_services);
     buildMenus();
     m_find = std::make_unique<FindDialogs>(
         m_services, m_findState,

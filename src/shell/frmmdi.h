@@ -20,6 +20,7 @@ class DocumentManager;
 class FindDialogs;
 class FindInFilesControl;
 class PageCheckControl;
+class PreviewControl;
 class PreviewFolder;
 class ProgramStatusBar;
 class frmNotePad;
@@ -133,6 +134,7 @@ private:
     ProgramStatusBar* m_statusBar = nullptr;
     PageCheckControl* m_checker = nullptr;
     FindInFilesControl* m_findInFiles = nullptr;
+    PreviewControl* m_preview = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     // Holds the main window's own menu bar and every document's; the one on
     // show is the active document's.
