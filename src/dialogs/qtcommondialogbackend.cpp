@@ -86,12 +86,28 @@ QString shownFamily(const QString& name) {
     return name;
 }
 
+// The family's own name for the style with that weight and slant. The
+// dialog finds the style to show by its name, and a family whose regular
+// style is called "Book" (DejaVu Sans) would otherwise open on whichever
+// style comes first in its list, Bold.
+QString styleNamed(const QString& family, bool bold, bool italic) {
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::bold(family, style) == bold &&
+            QFontDatabase::italic(family, style) == italic &&
+            (bold || QFontDatabase::weight(family, style) == QFont::Normal))
+            return style;
+    }
+    return QString();
+}
+
 QFont toQFont(const CommonDialogBackend::FontChoice& choice) {
-    QFont font(shownFamily(choice.name));
+    const QString family = shownFamily(choice.name);
+    QFont font(family);
     if (choice.pointSize > 0)
         font.setPointSizeF(choice.pointSize);
     font.setBold(choice.bold);
     font.setItalic(choice.italic);
+    font.setStyleName(styleNamed(family, choice.bold, choice.italic));
     font.setStrikeOut(choice.strikeOut);
     font.setUnderline(choice.underline);
     return font;
