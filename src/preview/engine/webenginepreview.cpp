@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 #include <QOpenGLContext>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
@@ -260,6 +261,13 @@ private:
     QWebEngineProfile* profile() {
         if (m_profile)
             return m_profile;
+        // A view drawn through GL makes Qt compose the whole main window
+        // through GL at every repaint, a key in the text included, which
+        // costs many times the key itself where GL is drawn in software
+        // (no GPU, a remote display). The view draws in software instead,
+        // unless the user chose a backend of their own.
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         provideShareContext();
         // Chromium's sandbox cannot start for root: only then does the
         // engine run without it, and its pages are kept to local files.
