@@ -44,6 +44,15 @@ ProgramStatusBar::ProgramStatusBar(const Clock& clock, QWidget* parent)
     m_clock->start();
 }
 
+bool ProgramStatusBar::event(QEvent* event) {
+    // A label's new text asks its parent for a new layout. The labels keep
+    // the places the twips give them, and laying the bar out again would
+    // repaint all of it at every key that moves the caret.
+    if (event->type() == QEvent::LayoutRequest)
+        return QWidget::event(event);
+    return QStatusBar::event(event);
+}
+
 void ProgramStatusBar::setHelpText(const QString& text) {
     m_statusBarBox->setText(text);
 }

@@ -26,6 +26,9 @@ public:
     void showDocument(frmNotePad* document);
     void setHelpText(const QString& text);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void updateDocumentLabels();
     void updateCaret();
