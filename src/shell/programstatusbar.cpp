@@ -30,13 +30,19 @@ ProgramStatusBar::ProgramStatusBar(const Clock& clock, QWidget* parent)
     // The labels keep their places; the bar shows no messages of its own.
     setSizeGripEnabled(false);
     setFixedHeight(Twips::toPixelsY(285));
-    m_statusBarBox = addLabel(this, "StatusBarBox", QRect(15, 30, 4635, 255));
-    m_timebarBox = addLabel(this, "TimebarBox", QRect(4680, 30, 1020, 255));
-    m_updateStatus = addLabel(this, "UpdateStatus", QRect(5745, 30, 1020, 255));
-    m_encodingStatus = addLabel(this, "EncodingStatus", QRect(6810, 30, 2400, 255));
-    m_caretStatus = addLabel(this, "CaretStatus", QRect(9255, 30, 1800, 255));
+    // The labels sit on a plain widget of their own, which has no layout: a
+    // label's new text then asks nothing of the window's layout. On the bar
+    // itself, which has one, every key that moved the caret would lay the
+    // whole main window out again.
+    m_labels = new QWidget(this);
+    m_labels->setObjectName(QStringLiteral("StatusBarLabels"));
+    m_statusBarBox = addLabel(m_labels, "StatusBarBox", QRect(15, 30, 4635, 255));
+    m_timebarBox = addLabel(m_labels, "TimebarBox", QRect(4680, 30, 1020, 255));
+    m_updateStatus = addLabel(m_labels, "UpdateStatus", QRect(5745, 30, 1020, 255));
+    m_encodingStatus = addLabel(m_labels, "EncodingStatus", QRect(6810, 30, 2400, 255));
+    m_caretStatus = addLabel(m_labels, "CaretStatus", QRect(9255, 30, 1800, 255));
     // The reader's character count, beside the caret's place.
-    m_countStatus = new CharacterCountLabel(this);
+    m_countStatus = new CharacterCountLabel(m_labels);
     m_countStatus->setGeometry(Twips::toPixels(QRect(11100, 30, 3300, 255)));
     m_caretLater = new AfterRepaint([this] { updateCaret(); }, this);
     m_clock = new ClockTicker(clock, this);
@@ -44,13 +50,9 @@ ProgramStatusBar::ProgramStatusBar(const Clock& clock, QWidget* parent)
     m_clock->start();
 }
 
-bool ProgramStatusBar::event(QEvent* event) {
-    // A label's new text asks its parent for a new layout. The labels keep
-    // the places the twips give them, and laying the bar out again would
-    // repaint all of it at every key that moves the caret.
-    if (event->type() == QEvent::LayoutRequest)
-        return QWidget::event(event);
-    return QStatusBar::event(event);
+void ProgramStatusBar::resizeEvent(QResizeEvent* event) {
+    QStatusBar::resizeEvent(event);
+    m_labels->setGeometry(rect());
 }
 
 void ProgramStatusBar::setHelpText(const QString& text) {

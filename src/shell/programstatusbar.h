@@ -27,12 +27,13 @@ public:
     void setHelpText(const QString& text);
 
 protected:
-    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void updateDocumentLabels();
     void updateCaret();
 
+    QWidget* m_labels = nullptr;
     QLabel* m_statusBarBox = nullptr;
     QLabel* m_timebarBox = nullptr;
     QLabel* m_updateStatus = nullptr;
