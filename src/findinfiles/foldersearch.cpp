@@ -21,8 +21,13 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -601,6 +606,89 @@ FileSearchResult PageMatcher::searchDecoded(const QByteArray& bytes) const {
     return result;
 }
 
+namespace {
+
+struct SearchedFile {
+    bool readable = false;
+    // The stamp as of the read: a file that changes after it is skipped at
+    // the replace, never overwritten.
+    FileStamp stamp;
+    FileSearchResult result;
+};
+
+SearchedFile searchFile(const PageMatcher& matcher, const QString& path, QByteArray& bytes) {
+    SearchedFile searched;
+    searched.readable = FilePlatform::readRegularFile(path, bytes, searched.stamp);
+    if (searched.readable)
+        searched.result = matcher.search(bytes);
+    return searched;
+}
+
+// Searches every other file (the second, the fourth...) on a thread of its
+// own, so that a search of many pages keeps two cores busy, and hands the
+// results over in the order of the files. It runs a few files ahead at most.
+class SecondSearcher {
+public:
+    SecondSearcher(const PageMatcher& matcher, const QStringList& files,
+                   const std::atomic_bool& cancel)
+        : m_thread([this, &matcher, &files, &cancel] { run(matcher, files, cancel); }) {}
+    ~SecondSearcher() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    // The next file's result, waiting for it; none when the search stopped
+    // before it.
+    std::optional<SearchedFile> next() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ready.empty() || m_finished; });
+        if (m_ready.empty())
+            return std::nullopt;
+        SearchedFile searched = std::move(m_ready.front());
+        m_ready.pop_front();
+        lock.unlock();
+        m_changed.notify_all();
+        return searched;
+    }
+
+private:
+    static constexpr size_t Ahead = 8;
+
+    void run(const PageMatcher& matcher, const QStringList& files, const std::atomic_bool& cancel) {
+        QByteArray bytes; // one buffer for this thread's files
+        for (qsizetype i = 1; i < files.size(); i += 2) {
+            if (cancel.load(std::memory_order_relaxed))
+                break;
+            SearchedFile searched = searchFile(matcher, files.at(i), bytes);
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_ready.size() < Ahead || m_stopped; });
+            if (m_stopped)
+                break;
+            m_ready.push_back(std::move(searched));
+            lock.unlock();
+            m_changed.notify_all();
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<SearchedFile> m_ready;
+    bool m_finished = false;
+    bool m_stopped = false;
+    std::thread m_thread; // last: it starts once everything above exists
+};
+
+} // namespace
+
 FolderSearchSummary runFolderSearch(const FolderSearchPlan& plan, const FolderSearchSink& sink,
                                     const std::atomic_bool& cancel) {
     FolderSearchSummary summary;
@@ -613,28 +701,35 @@ FolderSearchSummary runFolderSearch(const FolderSearchPlan& plan, const FolderSe
         sink.skipped(std::move(skipped));
     sink.started(int(walk.files.size()));
     const PageMatcher matcher(plan);
-    // One buffer for every file: memory follows the largest file.
+    SecondSearcher second(matcher, walk.files, cancel);
+    // One buffer for this thread's files, one for the second's: memory
+    // follows the largest file.
     QByteArray bytes;
     int done = 0;
-    for (const QString& path : std::as_const(walk.files)) {
+    for (qsizetype i = 0; i < walk.files.size(); ++i) {
         if (cancel.load(std::memory_order_relaxed)) {
             summary.cancelled = true;
             break;
         }
-        // The stamp as of the read: a file that changes after it is skipped
-        // at the replace, never overwritten.
-        FileStamp stamp;
-        if (!FilePlatform::readRegularFile(path, bytes, stamp)) {
+        const QString& path = walk.files.at(i);
+        std::optional<SearchedFile> searched;
+        if (i % 2 == 0)
+            searched = searchFile(matcher, path, bytes);
+        else
+            searched = second.next();
+        if (!searched)
+            break; // cancelled while the second thread had it
+        if (!searched->readable) {
             sink.skipped({path, root.relativeFilePath(path), UnreadableFileText});
         } else {
-            FileSearchResult result = matcher.search(bytes);
+            FileSearchResult& result = searched->result;
             ++summary.files;
             if (!result.isText) {
                 sink.skipped({path, root.relativeFilePath(path), result.reason});
             } else if (!result.file.matches.isEmpty()) {
                 result.file.path = path;
                 result.file.relativePath = root.relativeFilePath(path);
-                result.file.stamp = stamp;
+                result.file.stamp = searched->stamp;
                 ++summary.filesWithMatches;
                 summary.matches += int(result.file.matches.size());
                 sink.found(std::move(result.file));

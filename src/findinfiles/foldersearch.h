@@ -157,8 +157,9 @@ struct FolderSearchSink {
     std::function<void(int done)> progressed;
 };
 
-// Walks the folder, then searches the files one at a time (memory follows the
-// largest file, not the folder), until done or cancel is set.
+// Walks the folder, then searches the files two at a time, the second on a
+// thread of its own (memory follows the largest file, not the folder), and
+// gives their results in the order of the files, until done or cancel is set.
 FolderSearchSummary runFolderSearch(const FolderSearchPlan& plan, const FolderSearchSink& sink,
                                     const std::atomic_bool& cancel);
 
