@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh --target velmora
+scripts/build.sh --target velmora velmora_preview
 exec build/velmora
