@@ -56,7 +56,7 @@ private:
 
 // The live preview in the main window, shown while the view option
 // "PreviewPane" is on (F12 in every document's File menu). The pane follows
-// the active document: its page is given to the engine again about 80 ms
+// the active document: its page is given to the engine again about 50 ms
 // after the text stops changing (never while a key is being handled),
 // without saving and without touching the file; the caret's element is
 // scrolled into view; a double click in the page moves the caret to the
@@ -75,7 +75,7 @@ public:
     PreviewPane* pane() const { return m_pane; }
 
     // The time the text must rest before the page is given again.
-    static constexpr int PauseMs = 80;
+    static constexpr int PauseMs = 50;
 
 Q_SIGNALS:
     // A page has been shown in the pane (tests and benchmarks wait on it).
