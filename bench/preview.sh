@@ -24,40 +24,19 @@ cmake --build "$build" -j2 --target bench_typing_velmora bench_preview_velmora \
     bench_preview_bare velmora_preview >/dev/null
 export VELMORA_PREVIEW_PLUGIN="$PWD/$build/velmora_preview.so"
 
-BENCH_DIR="$build/bench" ROUNDS="${ROUNDS:-20}" /usr/bin/python3 - <<'PY'
-import os, statistics, subprocess, time
-from Xlib import X, XK, display
-from Xlib.ext import xtest
+BENCH_SCRIPTS="$PWD/bench" BENCH_DIR="$build/bench" ROUNDS="${ROUNDS:-20}" /usr/bin/python3 - <<'PY'
+import os, statistics, subprocess, sys, time
+sys.path.insert(0, os.environ["BENCH_SCRIPTS"])
+from keytiming import focus, press
 
 folder = os.environ["BENCH_DIR"]
 rounds = int(os.environ["ROUNDS"])
-screen = display.Display()
-root = screen.screen().root
-keycodes = [screen.keysym_to_keycode(XK.string_to_keysym(name)) for name in ("a", "BackSpace")]
 
 def start(program, args, extra_env=None):
     env = dict(os.environ, **(extra_env or {}))
     child = subprocess.Popen([os.path.join(folder, program)] + args, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, text=True, env=env)
     return child
-
-def pixels(rect):
-    x, y, width, height = rect
-    return root.get_image(x, y, width, height, X.ZPixmap, 0xffffffff).data
-
-def press(program, index):
-    before = pixels(program["rect"])
-    keycode = keycodes[index % 2]
-    begun = time.perf_counter()
-    xtest.fake_input(screen, X.KeyPress, keycode)
-    xtest.fake_input(screen, X.KeyRelease, keycode)
-    screen.sync()
-    while pixels(program["rect"]) == before:
-        if time.perf_counter() - begun > 2:
-            raise SystemExit("the line did not change")
-    elapsed = (time.perf_counter() - begun) * 1000
-    time.sleep(0.03)
-    return elapsed
 
 # 1. Typing with the pane shown and hidden, one program at a time on the
 # screen (both windows would overlap), alternating a round each.
@@ -67,13 +46,10 @@ def typing_round(pane, times):
     if not words or words[0] != "ready":
         raise SystemExit("bench_typing_velmora did not start")
     window, x, y, width, height = map(int, words[1:])
-    program = {"rect": (x, y, width, height)}
     time.sleep(3 if pane else 1.5)  # the engine starts and shows the page
-    screen.set_input_focus(window, X.RevertToParent, X.CurrentTime)
-    screen.sync()
-    time.sleep(0.2)
+    focus(window)
     for key in range(10):
-        times.append(press(program, key))
+        times.append(press((x, y, width, height), key))
     child.terminate()
     child.wait()
 

@@ -28,17 +28,14 @@ fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target bench_typing_velmora bench_typing_bare_japanese >/dev/null
 
-BENCH_DIR="$build/bench" ROUNDS="${ROUNDS:-30}" VARIANT="${1:-}" /usr/bin/python3 - <<'PY'
-import os, statistics, subprocess, time
-from Xlib import X, XK, display
-from Xlib.ext import xtest
+BENCH_SCRIPTS="$PWD/bench" BENCH_DIR="$build/bench" ROUNDS="${ROUNDS:-30}" VARIANT="${1:-}" /usr/bin/python3 - <<'PY'
+import os, statistics, subprocess, sys, time
+sys.path.insert(0, os.environ["BENCH_SCRIPTS"])
+from keytiming import focus, press
 
 folder = os.environ["BENCH_DIR"]
 rounds = int(os.environ["ROUNDS"])
 keys_a_round = 10
-screen = display.Display()
-root = screen.screen().root
-keycodes = [screen.keysym_to_keycode(XK.string_to_keysym(name)) for name in ("a", "BackSpace")]
 
 # The reference first, then the program measured against it.
 variant = os.environ["VARIANT"]
@@ -67,30 +64,6 @@ def cpu_ms(program):
         fields = stat.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
 
-def pixels(rect):
-    x, y, width, height = rect
-    return root.get_image(x, y, width, height, X.ZPixmap, 0xffffffff).data
-
-def focus(program):
-    screen.set_input_focus(program["window"], X.RevertToParent, X.CurrentTime)
-    screen.sync()
-    time.sleep(0.2)
-
-def press(program, index):
-    """Milliseconds from sending the key to the changed line on screen."""
-    before = pixels(program["rect"])
-    keycode = keycodes[index % 2]
-    begun = time.perf_counter()
-    xtest.fake_input(screen, X.KeyPress, keycode)
-    xtest.fake_input(screen, X.KeyRelease, keycode)
-    screen.sync()
-    while pixels(program["rect"]) == before:
-        if time.perf_counter() - begun > 2:
-            raise SystemExit("the line did not change")
-    elapsed = (time.perf_counter() - begun) * 1000
-    time.sleep(0.03)  # whatever the key set off afterwards settles
-    return elapsed
-
 for page in ("large", "small"):
     programs = {name: start(command, page) for name, command in contenders.items()}
     time.sleep(1.5)  # colouring left for later, first paints, a first check
@@ -98,10 +71,10 @@ for page in ("large", "small"):
     for round_ in range(rounds):
         for name in (names if round_ % 2 == 0 else names[::-1]):
             program = programs[name]
-            focus(program)
+            focus(program["window"])
             used = cpu_ms(program)
             for key in range(keys_a_round):
-                program["times"].append(press(program, key))
+                program["times"].append(press(program["rect"], key))
             program["cpu"] += cpu_ms(program) - used
     reference, measured = names
     m = {name: statistics.median(p["times"]) for name, p in programs.items()}
