@@ -11,8 +11,10 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    BareJapaneseWindow bare(QStringLiteral("<HTML>\n<HEAD>\n<TITLE>無題</TITLE>\n</HEAD>\n<BODY>\n"
-                                           "</BODY>\n</HTML>\n"),
+    // The page Velmora opens with: its kana and kanji are shaped from the
+    // same faces here.
+    BareJapaneseWindow bare(QStringLiteral("<HTML>\n<HEAD>\n<TITLE>ここにタイトル</TITLE>\n</HEAD>\n"
+                                           "<BODY>\n<!-- ここから本文を書く -->\n\n</BODY>\n</HTML>\n"),
                             QPlainTextEdit::WidgetWidth);
     bare.editor->show();
     QMainWindow& window = bare.window;

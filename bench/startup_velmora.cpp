@@ -13,6 +13,9 @@
 #include "execuntilshown.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 int main(int argc, char* argv[]) {
@@ -28,9 +31,17 @@ int main(int argc, char* argv[]) {
     QtCommonDialogBackend dialogs;
     QtLauncher launcher;
     SystemClock clock;
-    SettingsStore settings(data.filePath(QStringLiteral("KORVA/Velmora.ini")));
-    // 800 x 600 pixels of client area at 15 twips a pixel.
-    settings.WritePlacement(SettingsKeys::MainForm, {"1500", "1500", "9000", "12000"});
+    // 800 x 600 pixels of client area at 15 twips a pixel, written as a user's
+    // earlier run left them: the program's own settings writes commit each
+    // value to disk, which is no part of starting.
+    const QString iniFile = data.filePath(QStringLiteral("KORVA/Velmora.ini"));
+    QDir().mkpath(QFileInfo(iniFile).path());
+    QFile ini(iniFile);
+    if (!ini.open(QIODevice::WriteOnly) ||
+        ini.write("[MainForm]\nTop=1500\nLeft=1500\nHeight=9000\nWidth=12000\n") < 0)
+        return 1;
+    ini.close();
+    SettingsStore settings(iniFile);
     const AppServices services{messages, dialogs, launcher, clock, settings};
 
     frmMDI window(services);

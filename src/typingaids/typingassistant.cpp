@@ -72,9 +72,22 @@ TypingAssistant::TypingAssistant(QPlainTextEdit* textBox, TypingAidOptions& opti
     , m_options(options) {
     setObjectName(QStringLiteral("typingAssistant"));
     m_model = new CompletionListModel(this);
+    textBox->installEventFilter(this);
+    connect(textBox, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!m_busy && isCompletionShown())
+            updateCompletion(false);
+    });
+    connect(&options, &TypingAidOptions::changed, this, &TypingAssistant::followOptions);
+}
+
+// The list and its popup are made the first time they are wanted: most
+// windows never show them, and a popup costs a window's start.
+QCompleter* TypingAssistant::completer() {
+    if (m_completer)
+        return m_completer;
     m_completer = new QCompleter(m_model, this);
     m_completer->setObjectName(QStringLiteral("completer"));
-    m_completer->setWidget(textBox);
+    m_completer->setWidget(m_textBox);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completer->setMaxVisibleItems(12);
@@ -89,16 +102,11 @@ TypingAssistant::TypingAssistant(QPlainTextEdit* textBox, TypingAidOptions& opti
                 if (index.isValid())
                     accept(index.row());
             });
-    textBox->installEventFilter(this);
-    connect(textBox, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (!m_busy && isCompletionShown())
-            updateCompletion(false);
-    });
-    connect(&options, &TypingAidOptions::changed, this, &TypingAssistant::followOptions);
+    return m_completer;
 }
 
 bool TypingAssistant::isCompletionShown() const {
-    return m_completer->popup()->isVisible();
+    return m_completer && m_completer->popup()->isVisible();
 }
 
 bool TypingAssistant::eventFilter(QObject* watched, QEvent* event) {
@@ -114,7 +122,7 @@ bool TypingAssistant::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == m_completer->popup() && event->type() == QEvent::KeyPress)
+    if (m_completer && watched == m_completer->popup() && event->type() == QEvent::KeyPress)
         return popupKey(static_cast<QKeyEvent*>(event));
     return false;
 }
@@ -291,7 +299,8 @@ void TypingAssistant::updateCompletion(bool mayOpen) {
         return;
     }
     m_model->setCandidates(std::move(candidates));
-    QAbstractItemView* popup = m_completer->popup();
+    QCompleter* list = completer();
+    QAbstractItemView* popup = list->popup();
     QRect place = m_textBox->cursorRect();
     place.translate(m_textBox->viewport()->pos()); // past the line numbers
     // As wide as the widest of the first entries: measuring all two thousand
@@ -303,8 +312,8 @@ void TypingAssistant::updateCompletion(bool mayOpen) {
                                 m_model->data(m_model->index(row, 0), Qt::DisplayRole).toString()));
     place.setWidth(width + 2 * popup->frameWidth() + 16 +
                    popup->verticalScrollBar()->sizeHint().width());
-    m_completer->complete(place);
-    popup->setCurrentIndex(m_completer->completionModel()->index(0, 0));
+    list->complete(place);
+    popup->setCurrentIndex(list->completionModel()->index(0, 0));
 }
 
 void TypingAssistant::hideCompletion() {

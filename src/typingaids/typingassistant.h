@@ -28,8 +28,8 @@ class TypingAssistant : public QObject {
 public:
     TypingAssistant(QPlainTextEdit* textBox, TypingAidOptions& options);
 
-    // The completion list's popup (objectName "completionList").
-    QCompleter* completer() const { return m_completer; }
+    // The completion list; its popup's objectName is "completionList".
+    QCompleter* completer();
     bool isCompletionShown() const;
 
 protected:
