@@ -20,8 +20,13 @@ bool isVoidElement(QStringView name) {
     return HtmlSchema::isVoidElement(name);
 }
 
-HtmlTagIndex::HtmlTagIndex(QString text)
-    : m_text(std::move(text)) {
+HtmlTagIndex::HtmlTagIndex(QString text) {
+    rescan(std::move(text));
+}
+
+void HtmlTagIndex::rescan(QString text) {
+    m_text = std::move(text);
+    m_tags.clear();
     m_tags.reserve(m_text.size() / 16);
     TagCollector collector{m_tags};
     HtmlScanner scanner;
@@ -102,15 +107,17 @@ std::optional<int> matchingTagPosition(const QString& text, int caret) {
 DocumentTagMatcher::DocumentTagMatcher(QTextDocument* document, QObject* parent)
     : QObject(parent)
     , m_document(document) {
-    connect(document, &QTextDocument::contentsChange, this, [this] { m_index.reset(); });
+    connect(document, &QTextDocument::contentsChange, this, [this] { m_current = false; });
 }
 
 std::optional<TagMatch> DocumentTagMatcher::match(int caret) {
     if (!m_document)
         return std::nullopt;
-    if (!m_index)
-        m_index.emplace(m_document->toPlainText());
-    return m_index->match(caret);
+    if (!m_current) {
+        m_index.rescan(m_document->toPlainText());
+        m_current = true;
+    }
+    return m_index.match(caret);
 }
 
 std::optional<int> DocumentTagMatcher::matchingTagPosition(int caret) {

@@ -45,6 +45,12 @@ public:
     HtmlTagIndex() = default;
     explicit HtmlTagIndex(QString text);
 
+    // Scans another text, keeping the room the last scan's tags took: a
+    // page scanned after every key would otherwise free and take back its
+    // whole tag list each time, and the allocator hand the memory to the
+    // system and fault it in again.
+    void rescan(QString text);
+
     // Nothing when the caret stands in no tag.
     std::optional<TagMatch> match(int caret) const;
 
@@ -76,9 +82,10 @@ public:
     // As matchingTagPosition() over the document's text.
     std::optional<int> matchingTagPosition(int caret);
     // False when the next question scans the page first (after an edit).
-    bool isCurrent() const { return m_index.has_value(); }
+    bool isCurrent() const { return m_current; }
 
 private:
     QPointer<QTextDocument> m_document;
-    std::optional<HtmlTagIndex> m_index;
+    HtmlTagIndex m_index;
+    bool m_current = false;
 };

@@ -94,6 +94,17 @@ void tst_TagMatch::partner() {
     const MarkedPage marked = parse(page);
     const std::optional<TagMatch> match = findMatchingTag(marked.text, marked.caret);
     QCOMPARE(match.has_value(), marked.tag.has_value());
+    // One index rescanned row after row, as a document's is after every
+    // edit, answers as a fresh one: nothing of an earlier page stays.
+    static HtmlTagIndex reused;
+    reused.rescan(marked.text);
+    const std::optional<TagMatch> again = reused.match(marked.caret);
+    QCOMPARE(again.has_value(), match.has_value());
+    if (again) {
+        QCOMPARE(again->tag, match->tag);
+        QCOMPARE(again->partner.value_or(TextRange{-1, -1}),
+                 match->partner.value_or(TextRange{-1, -1}));
+    }
     if (!match)
         return; // no tag under the caret, as expected
     QCOMPARE(match->tag, *marked.tag);
