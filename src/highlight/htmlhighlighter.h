@@ -57,6 +57,10 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
 
+    // True while every line's block state is the scanner state the line ends
+    // in: colouring is on and no colouring is left for a later turn.
+    bool blockStatesCurrent() const { return m_enabled && m_later.isNull(); }
+
     // The format given to one kind of text.
     const QTextCharFormat& format(HtmlToken kind) const { return m_formats[int(kind)]; }
 

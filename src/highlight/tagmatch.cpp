@@ -86,6 +86,25 @@ std::optional<TextRange> HtmlTagIndex::partnerOf(std::size_t index) const {
     return std::nullopt;
 }
 
+bool lineShowsNoTagAt(const QTextBlock& block, int caret) {
+    const QTextBlock previous = block.previous();
+    const int stateBefore = previous.isValid() ? previous.userState() : HtmlScanner::TextState;
+    if (stateBefore < 0 || HtmlScanner::isInTag(stateBefore))
+        return false;
+    std::vector<HtmlTag> tags;
+    TagCollector collector{tags};
+    HtmlScanner scanner;
+    const int stateAfter = scanner.scan(block.text(), 0, stateBefore, collector);
+    // A line that ends in another state than the one kept was edited since
+    // it was coloured: what follows it cannot be trusted either.
+    if (stateAfter != block.userState() || HtmlScanner::isInTag(stateAfter))
+        return false;
+    const int offset = caret - block.position();
+    return std::none_of(tags.begin(), tags.end(), [offset](const HtmlTag& tag) {
+        return tag.start <= offset && offset <= tag.end;
+    });
+}
+
 std::optional<TagMatch> findMatchingTag(const QString& text, int caret) {
     return HtmlTagIndex(text).match(caret);
 }

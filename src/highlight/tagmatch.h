@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTextBlock>
 #include <QString>
 
 #include <optional>
@@ -63,6 +64,13 @@ private:
     QString m_text;
     std::vector<HtmlTag> m_tags;
 };
+
+// True when the caret surely stands in no tag, told from its line alone and
+// the block states the colouring keeps (each line's userState() is the
+// scanner state the line ends in, as HtmlHighlighter sets it). False when
+// the line cannot tell: it begins or ends inside a tag, the caret is in one
+// of its tags, or its states are not current.
+bool lineShowsNoTagAt(const QTextBlock& block, int caret);
 
 // One-off questions over a text (positions as in QTextCursor::position()).
 std::optional<TagMatch> findMatchingTag(const QString& text, int caret);

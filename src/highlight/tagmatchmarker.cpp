@@ -2,6 +2,7 @@
 
 #include "highlight/afterrepaint.h"
 #include "highlight/highlightcolors.h"
+#include "highlight/htmlhighlighter.h"
 
 #include <QPlainTextEdit>
 
@@ -20,10 +21,18 @@ void TagMatchMarker::setFollowing(bool following) {
                               &TagMatchMarker::refresh);
 }
 
+void TagMatchMarker::useBlockStatesOf(HtmlHighlighter* highlighter) {
+    m_states = highlighter;
+}
+
 QList<QTextEdit::ExtraSelection> TagMatchMarker::selections() {
     if (!m_editor)
         return {};
-    const std::optional<TagMatch> match = m_matcher->match(m_editor->textCursor().position());
+    const QTextCursor caret = m_editor->textCursor();
+    if (!m_matcher->isCurrent() && m_states && m_states->blockStatesCurrent() &&
+        lineShowsNoTagAt(caret.block(), caret.position()))
+        return {};
+    const std::optional<TagMatch> match = m_matcher->match(caret.position());
     if (!match || !match->partner)
         return {};
     QTextCharFormat format;

@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 class AfterRepaint;
+class HtmlHighlighter;
 class QPlainTextEdit;
 
 // Marks the tag the caret stands in and its partner with a tint of the text
@@ -38,6 +39,11 @@ public:
 
     void setFollowing(bool following);
 
+    // After an edit, a caret that its line shows to stand in no tag is
+    // answered from the colouring's block states, without scanning the
+    // page again: typing in the text of a large page stays cheap.
+    void useBlockStatesOf(HtmlHighlighter* highlighter);
+
 public Q_SLOTS:
     // Sets the text box's extra selections to selections(); after an edit,
     // at the next turn of the event loop.
@@ -53,4 +59,5 @@ private:
     DocumentTagMatcher* m_matcher = nullptr;
     AfterRepaint* m_refresh = nullptr;
     QMetaObject::Connection m_following;
+    QPointer<HtmlHighlighter> m_states;
 };

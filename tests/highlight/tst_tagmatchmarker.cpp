@@ -1,4 +1,5 @@
 #include "highlight/highlightcolors.h"
+#include "highlight/htmlhighlighter.h"
 #include "highlight/tagmatchmarker.h"
 
 #include <QPlainTextEdit>
@@ -7,7 +8,10 @@
 class tst_TagMatchMarker : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void marksFollowCaretAndEdits_data();
     void marksFollowCaretAndEdits();
+    void lineStatesNeverHideATag_data();
+    void lineStatesNeverHideATag();
     void jumpToPartner_data();
     void jumpToPartner();
 };
@@ -32,12 +36,23 @@ void placeCaret(QPlainTextEdit& text, int position) {
 
 } // namespace
 
+// With colouring, an edit in text is answered from the lines' states; the
+// marks must be the same as from scanning the page.
+void tst_TagMatchMarker::marksFollowCaretAndEdits_data() {
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("page scanned") << false;
+    QTest::newRow("line states") << true;
+}
+
 void tst_TagMatchMarker::marksFollowCaretAndEdits() {
+    QFETCH(bool, coloured);
     QPlainTextEdit text;
     QPalette palette = text.palette();
     palette.setColor(QPalette::Base, QColor(0x000080));
     text.setPalette(palette);
-    new TagMatchMarker(&text);
+    auto* marker = new TagMatchMarker(&text);
+    if (coloured)
+        marker->useBlockStatesOf(new HtmlHighlighter(text.document()));
     text.setPlainText(QStringLiteral("<UL>\n<LI>一つ</LI>\n</ul>"));
 
     placeCaret(text, 2);
@@ -68,6 +83,35 @@ void tst_TagMatchMarker::marksFollowCaretAndEdits() {
     text.undo();
     text.moveCursor(QTextCursor::End);
     QCOMPARE(markedTexts(text), (QStringList{"</p>", "<p>"}));
+}
+
+// Wherever a line's states say the caret stands in no tag, scanning the
+// whole page finds none there either; and they say so often enough to spare
+// the scan when typing in text.
+void tst_TagMatchMarker::lineStatesNeverHideATag_data() {
+    QTest::addColumn<QString>("page");
+    QTest::newRow("tags on lines") << "<UL>\n<LI>一つ</LI>\n</ul> text <b>x</b>";
+    QTest::newRow("tag across lines") << "a <a\nhref=x\n>link</a> b\nplain";
+    QTest::newRow("quoted >") << "<p title=\"a>b\nc>d\">x</p>\nplain";
+    QTest::newRow("comments") << "<!-- <p> \n </p> -->\n<p>a</p>";
+    QTest::newRow("script end split by the caret") << "<script>if (a<b)\n</script>\n<p>x</p>";
+    QTest::newRow("lone <") << "a < b\n<i>c</i> <";
+}
+
+void tst_TagMatchMarker::lineStatesNeverHideATag() {
+    QFETCH(QString, page);
+    QTextDocument document;
+    document.documentLayout(); // without a layout, no change is reported
+    new HtmlHighlighter(&document);
+    document.setPlainText(page);
+    int spared = 0;
+    for (int caret = 0; caret < document.characterCount(); ++caret) {
+        if (!lineShowsNoTagAt(document.findBlock(caret), caret))
+            continue;
+        ++spared;
+        QVERIFY2(!findMatchingTag(page, caret), qPrintable(QString::number(caret)));
+    }
+    QVERIFY(spared > 0);
 }
 
 void tst_TagMatchMarker::jumpToPartner_data() {
