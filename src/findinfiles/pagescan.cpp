@@ -21,6 +21,16 @@ namespace {
 
 enum class ByteKind : quint8 { Invalid, Single, PairLead, TripleLead };
 
+// How far a quick read of a page got. A NUL byte (no text page) or an
+// escape (ISO-2022-JP) anywhere sends the page to be decoded whole, so a read
+// stops at the first one; a read that ends Valid has seen every byte and none
+// of them.
+enum class Scan { Valid, Invalid, Stop };
+
+bool isStopByte(uchar b) {
+    return b == 0x00 || b == 0x1B;
+}
+
 // The first byte at or after from that is not ASCII, sixteen bytes at a time.
 qsizetype skipAscii(const uchar* data, qsizetype from, qsizetype size) {
 #if defined(__SSE2__)
@@ -33,6 +43,97 @@ qsizetype skipAscii(const uchar* data, qsizetype from, qsizetype size) {
     return from;
 }
 
+// Eight bytes read as one word, whatever the alignment.
+quint64 wordAt(const uchar* data) {
+    quint64 word;
+    std::memcpy(&word, data, sizeof word);
+    return word;
+}
+
+// Whether a byte of the word is zero (the usual bit trick: only a zero byte
+// borrows into its own top bit).
+bool holdsZeroByte(quint64 word) {
+    constexpr quint64 Ones = 0x0101010101010101;
+    constexpr quint64 Tops = 0x8080808080808080;
+    return ((word - Ones) & ~word & Tops) != 0;
+}
+
+// The first byte at or after from that is not ASCII or is a stop byte:
+// sixteen bytes at a time where the processor has SSE2 (every x86-64 has),
+// eight at a time otherwise and for what is left.
+qsizetype skipPlainAscii(const uchar* data, qsizetype from, qsizetype size) {
+#if defined(__SSE2__)
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i escape = _mm_set1_epi8(0x1B);
+    while (from + 16 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const uint marks = uint(_mm_movemask_epi8(_mm_or_si128(
+            block, _mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, escape)))));
+        if (marks)
+            return from + qCountTrailingZeroBits(marks);
+        from += 16;
+    }
+#endif
+    constexpr quint64 Tops = 0x8080808080808080;
+    constexpr quint64 Escapes = 0x1B1B1B1B1B1B1B1B;
+    while (from + 8 <= size) {
+        const quint64 word = wordAt(data + from);
+        if ((word & Tops) || holdsZeroByte(word) || holdsZeroByte(word ^ Escapes))
+            break;
+        from += 8;
+    }
+    while (from < size && data[from] < 0x80 && !isStopByte(data[from]))
+        ++from;
+    return from;
+}
+
+// The UTF-8 validity read that detection makes (profileUtf8: a fault is a
+// byte that begins no character or a character that breaks off), answering
+// only "valid or not", for the pages that turn out valid: every UTF-8 page.
+// eightBit tells whether a character of two bytes or more was seen.
+Scan scanUtf8(const uchar* data, qsizetype size, bool* eightBit) {
+    qsizetype i = 0;
+    *eightBit = false;
+    while (true) {
+        i = skipPlainAscii(data, i, size);
+        if (i >= size)
+            return Scan::Valid;
+        if (data[i] < 0x80)
+            return Scan::Stop;
+        *eightBit = true;
+        // A run of characters, the three-byte ones of Japanese text first.
+        do {
+            const uchar b = data[i];
+            if (b >= 0xE0 && b <= 0xEF) {
+                if (i + 2 >= size)
+                    return Scan::Invalid;
+                const uchar second = data[i + 1];
+                const uchar low = b == 0xE0 ? 0xA0 : 0x80;
+                const uchar high = b == 0xED ? 0x9F : 0xBF;
+                if (second < low || second > high || (data[i + 2] & 0xC0) != 0x80)
+                    return Scan::Invalid;
+                i += 3;
+            } else if (b >= 0xC2 && b <= 0xDF) {
+                if (i + 1 >= size || (data[i + 1] & 0xC0) != 0x80)
+                    return Scan::Invalid;
+                i += 2;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                if (i + 3 >= size)
+                    return Scan::Invalid;
+                const uchar second = data[i + 1];
+                const uchar low = b == 0xF0 ? 0x90 : 0x80;
+                const uchar high = b == 0xF4 ? 0x8F : 0xBF;
+                if (second < low || second > high || (data[i + 2] & 0xC0) != 0x80 ||
+                    (data[i + 3] & 0xC0) != 0x80)
+                    return Scan::Invalid;
+                i += 4;
+            } else {
+                return Scan::Invalid;
+            }
+        } while (i < size && data[i] >= 0x80);
+    }
+}
+
 // The converter's answers for one encoding. Its codes are one byte, a lead
 // byte and one more, or (EUC-JP, JIS X 0212) 0x8F and two more; which of
 // them it takes is asked of the converter, never written down here.
@@ -43,6 +144,14 @@ struct CodeTable {
     // Every ASCII byte is a character of its own, so runs of them are passed
     // over a block at a time.
     bool asciiIsSingle = false;
+    // pairs and triples as plain words for the quick read, without the codes
+    // that hold a stop byte.
+    std::array<quint64, 1024> scanPairs{};
+    std::array<quint64, 1024> scanTriples{};
+    // The same pairs indexed by the two bytes read as one little-endian
+    // number (the second byte high), so that a pair is checked with one
+    // load and one test: a set bit also says the first byte leads a pair.
+    std::array<quint64, 1024> scanPairsAsRead{};
 
     explicit CodeTable(TextEncoding encoding) {
         IconvConverter& converter = CharsetCodec::forEncoding(encoding).converter();
@@ -84,6 +193,76 @@ struct CodeTable {
         }
         asciiIsSingle = std::all_of(kind.begin(), kind.begin() + 0x80,
                                     [](ByteKind k) { return k == ByteKind::Single; });
+        // The quick read takes no code with a stop byte in it: a page with
+        // one is decoded whole whatever else it holds.
+        for (int code = 0; code < 65536; ++code) {
+            if (isStopByte(uchar(code >> 8)) || isStopByte(uchar(code & 0xFF)))
+                continue;
+            if (pairs->test(size_t(code))) {
+                scanPairs[size_t(code) / 64] |= quint64(1) << (code % 64);
+                const uint swapped = uint(code & 0xFF) << 8 | uint(code >> 8);
+                scanPairsAsRead[swapped / 64] |= quint64(1) << (swapped % 64);
+            }
+            if (triples->test(size_t(code)))
+                scanTriples[size_t(code) / 64] |= quint64(1) << (code % 64);
+        }
+    }
+
+    static bool holds(const std::array<quint64, 1024>& bits, uint code) {
+        return (bits[code / 64] >> (code % 64)) & 1;
+    }
+
+    bool pairAt(const uchar* at) const {
+        return holds(scanPairsAsRead, uint(at[0]) | uint(at[1]) << 8);
+    }
+
+    // decodesWhole's answer where the page holds no stop byte; Stop at the
+    // first one. Pairs, the most of a Japanese page, are taken in a loop of
+    // their own.
+    Scan scan(const uchar* p, qsizetype n) const {
+        if (!asciiIsSingle)
+            return Scan::Stop;
+        for (qsizetype i = 0; i < n;) {
+            uchar b = p[i];
+            if (b < 0x80) {
+                i = skipPlainAscii(p, i, n);
+                if (i < n && p[i] < 0x80)
+                    return Scan::Stop;
+                continue;
+            }
+            // Four pairs at a time while all four are valid.
+            while (i + 8 <= n && pairAt(p + i) && pairAt(p + i + 2) && pairAt(p + i + 4) &&
+                   pairAt(p + i + 6))
+                i += 8;
+            if (i >= n)
+                break;
+            b = p[i];
+            while (kind[b] == ByteKind::PairLead) {
+                if (i + 1 >= n || !holds(scanPairs, uint(b) << 8 | p[i + 1]))
+                    return Scan::Invalid;
+                i += 2;
+                if (i >= n)
+                    return Scan::Valid;
+                b = p[i];
+            }
+            switch (kind[b]) {
+            case ByteKind::Single:
+                if (isStopByte(b))
+                    return Scan::Stop;
+                ++i;
+                break;
+            case ByteKind::PairLead:
+                break;
+            case ByteKind::TripleLead:
+                if (i + 2 >= n || !holds(scanTriples, uint(p[i + 1]) << 8 | p[i + 2]))
+                    return Scan::Invalid;
+                i += 3;
+                break;
+            case ByteKind::Invalid:
+                return Scan::Invalid;
+            }
+        }
+        return Scan::Valid;
     }
 
     bool decodesWhole(QByteArrayView bytes) const {
@@ -215,39 +394,81 @@ QList<QByteArray> characterCodes(TextEncoding encoding) {
 }
 
 // decodeText's steps, in its order, with each conversion that only asks
-// whether the page is valid answered by decodesWhole.
+// whether the page is valid answered by a quick read of the bytes. A page with
+// a NUL byte or an escape anywhere is left to decodeText; the quick reads stop
+// at one, and a read that finds a page valid has seen that it holds none.
 std::optional<PageEncoding> quickEncoding(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        if (std::memchr(bytes.data(), 0, size_t(bytes.size())))
+        if (std::memchr(data, 0, size_t(size)))
             return std::nullopt;
         return PageEncoding{TextEncoding::Utf8, true, 3};
     }
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
-        std::memchr(bytes.data(), 0, size_t(bytes.size())) ||
-        std::memchr(bytes.data(), 0x1B, size_t(bytes.size())))
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return std::nullopt;
+    // Known once a read has seen the whole page, asked of memchr otherwise.
+    std::optional<bool> stopBytes;
+    auto holdsStopBytes = [&] {
+        if (!stopBytes)
+            stopBytes = std::memchr(data, 0, size_t(size)) || std::memchr(data, 0x1B, size_t(size));
+        return *stopBytes;
+    };
     // A page that declares CP932 or EUC-JP and is valid in it needs no
     // look at its UTF-8.
     std::optional<Utf8Verdict> verdict;
     auto utf8 = [&]() -> const Utf8Verdict& {
-        if (!verdict)
-            verdict = utf8Verdict(bytes);
+        if (!verdict) {
+            bool eightBit = false;
+            switch (scanUtf8(data, size, &eightBit)) {
+            case Scan::Valid:
+                stopBytes = false;
+                verdict = Utf8Verdict{true, eightBit, eightBit};
+                break;
+            case Scan::Stop:
+                // The page is decoded whole; the verdict goes unread.
+                stopBytes = true;
+                verdict = Utf8Verdict{false, false, true};
+                break;
+            case Scan::Invalid:
+                verdict = utf8Verdict(bytes);
+                break;
+            }
+        }
         return *verdict;
+    };
+    auto validIn = [&](TextEncoding encoding) -> std::optional<bool> {
+        const CodeTable* table = tableFor(encoding);
+        if (!table)
+            return std::nullopt;
+        switch (table->scan(data, size)) {
+        case Scan::Valid:
+            stopBytes = false;
+            return true;
+        case Scan::Stop:
+            stopBytes = true;
+            return std::nullopt;
+        case Scan::Invalid:
+            break;
+        }
+        // The read leaves out only codes with a stop byte, and a page with
+        // one is decoded whole in the end whatever this says.
+        return false;
     };
     if (const std::optional<TextEncoding> declared = findCharsetDeclaration(bytes).encoding) {
         switch (*declared) {
         case TextEncoding::Utf8:
-            if (utf8().valid)
+            if (utf8().valid && !holdsStopBytes())
                 return PageEncoding{TextEncoding::Utf8};
             break;
         case TextEncoding::Iso2022Jp:
             return std::nullopt;
         case TextEncoding::Cp932:
         case TextEncoding::EucJp: {
-            const std::optional<bool> valid = decodesWhole(bytes, *declared);
+            const std::optional<bool> valid = validIn(*declared);
             if (!valid)
                 return std::nullopt;
-            if (*valid)
+            if (*valid && !holdsStopBytes())
                 return PageEncoding{*declared};
             break;
         }
@@ -256,13 +477,16 @@ std::optional<PageEncoding> quickEncoding(const QByteArray& bytes) {
             break;
         }
     }
-    if (utf8().looksLikeUtf8)
+    const Utf8Verdict& page = utf8();
+    if (holdsStopBytes())
+        return std::nullopt;
+    if (page.looksLikeUtf8)
         return PageEncoding{TextEncoding::Utf8};
     // Without eight-bit bytes and escapes (none here), a page is CP932.
-    if (!utf8().eightBit)
+    if (!page.eightBit)
         return PageEncoding{TextEncoding::Cp932};
-    const std::optional<bool> cp932 = decodesWhole(bytes, TextEncoding::Cp932);
-    const std::optional<bool> eucJp = decodesWhole(bytes, TextEncoding::EucJp);
+    const std::optional<bool> cp932 = validIn(TextEncoding::Cp932);
+    const std::optional<bool> eucJp = validIn(TextEncoding::EucJp);
     if (!cp932 || !eucJp)
         return std::nullopt;
     if (*eucJp && (!*cp932 || japaneseScore(bytes, TextEncoding::EucJp) >
