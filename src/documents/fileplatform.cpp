@@ -72,4 +72,19 @@ void restoreOwnership(const QString& path, const Ownership& ownership) {
     (void)::chmod(name.constData(), mode_t(ownership.mode));
 }
 
+QString reserveSpace(QFile& file, qint64 size) {
+    const qint64 old = file.size();
+    if (size <= old)
+        return QString();
+    int error = ::posix_fallocate(file.handle(), off_t(old), off_t(size - old));
+    // A file system that cannot take room ahead is at least asked for the
+    // length, which a size limit refuses.
+    if (error == EINVAL || error == EOPNOTSUPP || error == ENODEV)
+        error = ::ftruncate(file.handle(), off_t(size)) == 0 ? 0 : errno;
+    if (error == 0)
+        return QString();
+    (void)::ftruncate(file.handle(), off_t(old));
+    return qt_error_string(error);
+}
+
 } // namespace FilePlatform

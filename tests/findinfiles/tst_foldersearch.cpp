@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +78,40 @@ bool runningAsRoot() {
     return geteuid() == 0;
 }
 
+// While it lives, no file this process writes may grow past the given size
+// (root included): a write beyond it fails with EFBIG, the signal that would
+// end the process ignored. The limit and the signal's handling are restored
+// at the end.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+QStringList namesIn(const QString& folder) {
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names.append(QDir(folder).relativeFilePath(it.next()));
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 class tst_FolderSearch : public QObject {
@@ -91,6 +127,8 @@ private Q_SLOTS:
     void replaceChangesOnlyTheReplacedText();
     void aFileThatCannotBeReplacedIsListedAndTheOthersAreDone();
     void aReadOnlyFileFailsAndTheOthersAreDone();
+    void aFailedWriteLeavesTheFileWholeAndTheOthersAreDone_data();
+    void aFailedWriteLeavesTheFileWholeAndTheOthersAreDone();
     void linkLoopsEndAndFifosAreNeverOpened();
     void cancelStopsAfterTheCurrentFile();
     void theThreadDeliversResultsAndCanBeCancelled();
@@ -370,6 +408,60 @@ void tst_FolderSearch::aReadOnlyFileFailsAndTheOthersAreDone() {
     QCOMPARE(replaced, 5);
     QCOMPARE(readAll(locked + QStringLiteral("/utf8bom.css")),
              readAll(fixture("findinfiles/site/sub/utf8bom.css")));
+}
+
+// A write that fails half-way (here: the file may not grow past its old
+// size, which stops root too) leaves the page byte for byte as it was, under
+// every name it has, and no half-written copy beside it; the failure is
+// listed and the other pages are replaced. A page with a second hard link is
+// written in place rather than replaced by a new file, so both ways are
+// tried.
+void tst_FolderSearch::aFailedWriteLeavesTheFileWholeAndTheOthersAreDone_data() {
+    QTest::addColumn<bool>("hardLinked");
+    QTest::newRow("replaced by a new file") << false;
+    QTest::newRow("hard-linked, written in place") << true;
+}
+
+void tst_FolderSearch::aFailedWriteLeavesTheFileWholeAndTheOthersAreDone() {
+    QFETCH(bool, hardLinked);
+    QTemporaryDir dir;
+    copyFolder(fixture("findinfiles/site"), dir.path());
+    const QString target = dir.filePath(QStringLiteral("sub/utf8bom.css"));
+    const QString secondName = dir.filePath(QStringLiteral("sub/utf8bom.link"));
+    if (hardLinked)
+        QCOMPARE(::link(QFile::encodeName(target).constData(),
+                        QFile::encodeName(secondName).constData()),
+                 0);
+    const QByteArray original = readAll(target);
+    FolderQuery query = queryFor(dir.path(), Tower);
+    query.replaceText = Tree; // longer in UTF-8: the page grows
+    const Collected c = search(query);
+    QCOMPARE(c.found.size(), 6);
+    const QStringList names = namesIn(dir.path());
+
+    int replaced = 0;
+    for (const FoundFile& file : c.found) {
+        if (file.relativePath != QStringLiteral("sub/utf8bom.css")) {
+            replaced += replaceInFile(file, query.findState()).status ==
+                        FileReplaceOutcome::Status::Replaced;
+            continue;
+        }
+        FileReplaceOutcome outcome;
+        {
+            const FileSizeLimit limit(rlim_t(original.size()));
+            QVERIFY(limit.isSet());
+            outcome = replaceInFile(file, query.findState());
+        }
+        QCOMPARE(int(outcome.status), int(FileReplaceOutcome::Status::Failed));
+        QVERIFY(!outcome.reason.isEmpty());
+    }
+    QCOMPARE(replaced, 5);
+    QCOMPARE(readAll(target), original);
+    if (hardLinked) {
+        QCOMPARE(readAll(secondName), original);
+        QCOMPARE(FilePlatform::ownershipOf(target).links, 2u);
+    }
+    QCOMPARE(namesIn(dir.path()), names);
 }
 
 // A link back up and a link to itself are each entered once, so the walk
