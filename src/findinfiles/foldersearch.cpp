@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtAlgorithms>
 
@@ -759,6 +760,15 @@ FolderSearchSummary runFolderSearch(const FolderSearchPlan& plan, const FolderSe
     if (!plan.isValid())
         return summary;
     const FolderQuery& query = plan.query;
+    // The EUC-JP table of the quick reads takes the converter a few
+    // milliseconds to give: it is read while the folder is walked.
+    std::thread tables;
+    if (!query.regularExpression)
+        tables = std::thread([] { prepareQuickRead(TextEncoding::EucJp); });
+    const auto joinTables = qScopeGuard([&tables] {
+        if (tables.joinable())
+            tables.join();
+    });
     FolderWalk walk = walkFolder(query.folder, query.patterns(), query.subfolders, &cancel);
     const QDir root(query.folder);
     for (SkippedFile& skipped : walk.skipped)

@@ -5,6 +5,7 @@
 #include "encoding/charsetdetection.h"
 
 #include <QString>
+#include <QtEndian>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -103,6 +104,19 @@ Scan scanUtf8(const uchar* data, qsizetype size, bool* eightBit) {
         *eightBit = true;
         // A run of characters, the three-byte ones of Japanese text first.
         do {
+            // Those led by E1 to EF but ED (where the second byte's range is
+            // the usual one) are checked with one load each.
+            while (i + 4 <= size) {
+                quint32 word;
+                std::memcpy(&word, data + i, sizeof word);
+                word = qFromLittleEndian(word);
+                const uint lead = word & 0xFF;
+                if ((word & 0xC0C0F0) != 0x8080E0 || lead == 0xE0 || lead == 0xED)
+                    break;
+                i += 3;
+            }
+            if (i >= size || data[i] < 0x80)
+                break;
             const uchar b = data[i];
             if (b >= 0xE0 && b <= 0xEF) {
                 if (i + 2 >= size)
@@ -148,10 +162,10 @@ struct CodeTable {
     // that hold a stop byte.
     std::array<quint64, 1024> scanPairs{};
     std::array<quint64, 1024> scanTriples{};
-    // The same pairs indexed by the two bytes read as one little-endian
-    // number (the second byte high), so that a pair is checked with one
-    // load and one test: a set bit also says the first byte leads a pair.
-    std::array<quint64, 1024> scanPairsAsRead{};
+    // The same pairs, a byte each, indexed by the two bytes read as one
+    // little-endian number (the second byte high), so that a pair is checked
+    // with one load and one test: 1 also says the first byte leads a pair.
+    std::unique_ptr<std::array<quint8, 65536>> pairAsRead = std::make_unique<std::array<quint8, 65536>>();
 
     explicit CodeTable(TextEncoding encoding) {
         IconvConverter& converter = CharsetCodec::forEncoding(encoding).converter();
@@ -200,8 +214,7 @@ struct CodeTable {
                 continue;
             if (pairs->test(size_t(code))) {
                 scanPairs[size_t(code) / 64] |= quint64(1) << (code % 64);
-                const uint swapped = uint(code & 0xFF) << 8 | uint(code >> 8);
-                scanPairsAsRead[swapped / 64] |= quint64(1) << (swapped % 64);
+                (*pairAsRead)[uint(code & 0xFF) << 8 | uint(code >> 8)] = 1;
             }
             if (triples->test(size_t(code)))
                 scanTriples[size_t(code) / 64] |= quint64(1) << (code % 64);
@@ -212,8 +225,10 @@ struct CodeTable {
         return (bits[code / 64] >> (code % 64)) & 1;
     }
 
-    bool pairAt(const uchar* at) const {
-        return holds(scanPairsAsRead, uint(at[0]) | uint(at[1]) << 8);
+    uint pairAt(const uchar* at) const {
+        quint16 code;
+        std::memcpy(&code, at, sizeof code);
+        return (*pairAsRead)[qFromLittleEndian(code)];
     }
 
     // decodesWhole's answer where the page holds no stop byte; Stop at the
@@ -231,8 +246,8 @@ struct CodeTable {
                 continue;
             }
             // Four pairs at a time while all four are valid.
-            while (i + 8 <= n && pairAt(p + i) && pairAt(p + i + 2) && pairAt(p + i + 4) &&
-                   pairAt(p + i + 6))
+            while (i + 8 <= n && (pairAt(p + i) & pairAt(p + i + 2) & pairAt(p + i + 4) &
+                                  pairAt(p + i + 6)))
                 i += 8;
             if (i >= n)
                 break;
@@ -341,39 +356,57 @@ const CodeTable* tableFor(TextEncoding encoding) {
     }
 }
 
-// What detection asks of a page's UTF-8, from profileUtf8 taken piece by
-// piece, so that a page that cannot look like UTF-8 any more is left at that
-// without reading the rest. Pieces end just after an ASCII byte, which no
-// character or fault of UTF-8 holds, so the counts add up to the whole
-// page's and a fault cut short can only be the page's last.
+// What detection asks of a page's UTF-8: profileUtf8's counts of characters
+// and faults, read as it reads them (a fault is a byte that begins no
+// character, or a lead byte with the bytes that fit it up to where the
+// character breaks off), so that a page that cannot look like UTF-8 any more
+// is left at that without reading the rest.
 struct Utf8Verdict {
     bool valid = true;
     bool looksLikeUtf8 = false;
     bool eightBit = false;
 };
 
-Utf8Verdict utf8Verdict(QByteArrayView bytes) {
-    constexpr qsizetype Piece = 4096;
+Utf8Verdict utf8Verdict(const uchar* data, qsizetype size) {
     Utf8Profile sum;
-    const qsizetype size = bytes.size();
-    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-    for (qsizetype at = 0; at < size;) {
+    for (qsizetype i = 0;;) {
         // Runs of ASCII count for nothing.
-        at = skipAscii(data, at, size);
-        if (at >= size)
+        i = skipAscii(data, i, size);
+        if (i >= size)
             break;
-        qsizetype end = std::min(size, at + Piece);
-        while (end < size && uchar(bytes[end - 1]) >= 0x80)
-            ++end;
-        const Utf8Profile piece = profileUtf8(bytes.sliced(at, end - at));
-        sum.characters += piece.characters;
-        sum.faults += piece.faults;
-        if (piece.faults > 0)
-            sum.cutShortAtEnd = piece.cutShortAtEnd;
-        at = end;
-        // Even if every byte left were half of a character, the faults
-        // (one of them perhaps a character cut short at the end) outweigh.
-        if (sum.faults > 0 && sum.characters + (size - at) / 2 < 4 * (sum.faults - 1))
+        do {
+            const uchar b = data[i];
+            int length = 0;
+            uchar low = 0x80;
+            uchar high = 0xBF;
+            if (b >= 0xE0 && b <= 0xEF) {
+                length = 3;
+                low = b == 0xE0 ? 0xA0 : 0x80;
+                high = b == 0xED ? 0x9F : 0xBF;
+            } else if (b >= 0xC2 && b <= 0xDF) {
+                length = 2;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                length = 4;
+                low = b == 0xF0 ? 0x90 : 0x80;
+                high = b == 0xF4 ? 0x8F : 0xBF;
+            }
+            int fits = 1;
+            while (fits < length && i + fits < size &&
+                   (fits == 1 ? data[i + 1] >= low && data[i + 1] <= high
+                              : (data[i + fits] & 0xC0) == 0x80))
+                ++fits;
+            if (length > 0 && fits == length) {
+                ++sum.characters;
+                i += length;
+            } else {
+                ++sum.faults;
+                sum.cutShortAtEnd = length > 0 && i + fits >= size;
+                i += fits;
+            }
+        } while (i < size && data[i] >= 0x80);
+        // Even if every byte left were half of a character, the faults (one
+        // of them perhaps a character cut short at the end) outweigh.
+        if (sum.faults > 0 && sum.characters + (size - i) / 2 < 4 * (sum.faults - 1))
             return {false, false, true};
     }
     return {sum.isValid(), sum.looksLikeUtf8(), sum.hasEightBitBytes()};
@@ -386,6 +419,10 @@ std::optional<bool> decodesWhole(QByteArrayView bytes, TextEncoding encoding) {
     if (!table)
         return std::nullopt;
     return table->decodesWhole(bytes);
+}
+
+void prepareQuickRead(TextEncoding encoding) {
+    tableFor(encoding);
 }
 
 QList<QByteArray> characterCodes(TextEncoding encoding) {
@@ -431,7 +468,7 @@ std::optional<PageEncoding> quickEncoding(const QByteArray& bytes) {
                 verdict = Utf8Verdict{false, false, true};
                 break;
             case Scan::Invalid:
-                verdict = utf8Verdict(bytes);
+                verdict = utf8Verdict(data, size);
                 break;
             }
         }

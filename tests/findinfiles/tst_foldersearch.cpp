@@ -304,6 +304,12 @@ void tst_FolderSearch::quickEncodingAgreesWithDetection_data() {
     QTest::newRow("UTF-8 cut short") << QByteArray("\xE6\x9D");
     QTest::newRow("UTF-8 surrogate") << QByteArray("\xED\xA0\x80");
     QTest::newRow("UTF-8 overlong") << QByteArray("\xE0\x80\xAF");
+    // Four characters to a fault still look like UTF-8 without a
+    // declaration; a character cut short at the very end is not counted.
+    QTest::newRow("UTF-8, four characters to a stray byte")
+        << QByteArray("\xE6\x9D\xB1\xE4\xBA\xAC\xC2\xA9\xF0\x9F\x98\x80\xFF");
+    QTest::newRow("UTF-8, three characters and one cut short")
+        << QByteArray("\xE6\x9D\xB1\xE4\xBA\xAC\xC2\xA9\xE6\x9D");
     QTest::newRow("CP932 kanji") << QByteArray("\x93\x8C");
     QTest::newRow("CP932 kana, second byte in ASCII") << QByteArray("\x83\x5E");
     QTest::newRow("CP932 half-width kana") << QByteArray("\xB1");
