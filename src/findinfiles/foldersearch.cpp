@@ -11,8 +11,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QScopeGuard>
+#include <QSet>
 #include <QThread>
 #include <QtAlgorithms>
 
@@ -385,7 +385,8 @@ int countLineEnds(QByteArrayView bytes, char after) {
         for (int blocks = 0; blocks < 255 && at + 17 <= size; ++blocks, at += 16) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
-            const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(block, cr));
+            const __m128i loneCr =
+                _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(block, cr));
             counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(block, lf));
             counts = _mm_sub_epi8(counts, loneCr);
         }
@@ -551,10 +552,11 @@ bool BytePrefilter::mayMatch(QByteArrayView bytes, qsizetype* place) const {
             *place = at;
         if (at >= 0)
             return true;
-    } else if (m_foldAscii
-            ? std::any_of(m_forms.begin(), m_forms.end(),
-                          [bytes](const QByteArray& form) { return containsFolded(bytes, form); })
-            : containsAny(bytes, m_forms))
+    } else if (m_foldAscii ? std::any_of(m_forms.begin(), m_forms.end(),
+                                         [bytes](const QByteArray& form) {
+                                             return containsFolded(bytes, form);
+                                         })
+                           : containsAny(bytes, m_forms))
         return true;
     if (holdsFoldingCharacter(bytes))
         return true;
@@ -613,7 +615,8 @@ std::optional<FileSearchResult> PageMatcher::searchLines(const QByteArray& bytes
     int line = 1;
     qsizetype counted = page->start;
     // The prefilter may have found the form already.
-    const bool found = place >= page->start && QByteArrayView(bytes).sliced(place).startsWith(*form);
+    const bool found =
+        place >= page->start && QByteArrayView(bytes).sliced(place).startsWith(*form);
     for (qsizetype at = found ? place : m_prefilter.find(bytes, *form, page->start); at >= 0;) {
         qsizetype lineStart = at;
         while (lineStart > page->start && !isLineEnd(data[lineStart - 1]))

@@ -158,14 +158,14 @@ struct CodeTable {
     // Every ASCII byte is a character of its own, so runs of them are passed
     // over a block at a time.
     bool asciiIsSingle = false;
-    // pairs and triples as plain words for the quick read, without the codes
-    // that hold a stop byte.
-    std::array<quint64, 1024> scanPairs{};
+    // For the quick read, without the codes that hold a stop byte: the
+    // pairs a byte each, indexed by the two bytes read as one little-endian
+    // number (the second byte high), so that a pair is checked with one load
+    // and one test (1 also says the first byte leads a pair); the triples as
+    // plain bits.
+    std::unique_ptr<std::array<quint8, 65536>> pairAsRead =
+        std::make_unique<std::array<quint8, 65536>>();
     std::array<quint64, 1024> scanTriples{};
-    // The same pairs, a byte each, indexed by the two bytes read as one
-    // little-endian number (the second byte high), so that a pair is checked
-    // with one load and one test: 1 also says the first byte leads a pair.
-    std::unique_ptr<std::array<quint8, 65536>> pairAsRead = std::make_unique<std::array<quint8, 65536>>();
 
     explicit CodeTable(TextEncoding encoding) {
         IconvConverter& converter = CharsetCodec::forEncoding(encoding).converter();
@@ -212,10 +212,8 @@ struct CodeTable {
         for (int code = 0; code < 65536; ++code) {
             if (isStopByte(uchar(code >> 8)) || isStopByte(uchar(code & 0xFF)))
                 continue;
-            if (pairs->test(size_t(code))) {
-                scanPairs[size_t(code) / 64] |= quint64(1) << (code % 64);
+            if (pairs->test(size_t(code)))
                 (*pairAsRead)[uint(code & 0xFF) << 8 | uint(code >> 8)] = 1;
-            }
             if (triples->test(size_t(code)))
                 scanTriples[size_t(code) / 64] |= quint64(1) << (code % 64);
         }
@@ -246,14 +244,14 @@ struct CodeTable {
                 continue;
             }
             // Four pairs at a time while all four are valid.
-            while (i + 8 <= n && (pairAt(p + i) & pairAt(p + i + 2) & pairAt(p + i + 4) &
-                                  pairAt(p + i + 6)))
+            while (i + 8 <= n &&
+                   (pairAt(p + i) & pairAt(p + i + 2) & pairAt(p + i + 4) & pairAt(p + i + 6)))
                 i += 8;
             if (i >= n)
                 break;
             b = p[i];
             while (kind[b] == ByteKind::PairLead) {
-                if (i + 1 >= n || !holds(scanPairs, uint(b) << 8 | p[i + 1]))
+                if (i + 1 >= n || !pairAt(p + i))
                     return Scan::Invalid;
                 i += 2;
                 if (i >= n)

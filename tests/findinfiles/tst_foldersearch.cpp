@@ -105,7 +105,8 @@ private:
 
 QStringList namesIn(const QString& folder) {
     QStringList names;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         names.append(QDir(folder).relativeFilePath(it.next()));
     names.sort();
