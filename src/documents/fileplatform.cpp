@@ -1,6 +1,7 @@
 #include "documents/fileplatform.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -72,7 +73,7 @@ void restoreOwnership(const QString& path, const Ownership& ownership) {
     (void)::chmod(name.constData(), mode_t(ownership.mode));
 }
 
-QString reserveSpace(QFile& file, qint64 size) {
+QString reserveSpace(QFileDevice& file, qint64 size) {
     const qint64 old = file.size();
     if (size <= old)
         return QString();

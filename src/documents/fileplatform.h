@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class QFile;
+class QFileDevice;
 
 // The few file-system facts that Qt does not give portably. Everything that
 // only exists on POSIX systems stays in this file's implementation.
@@ -43,6 +43,6 @@ void restoreOwnership(const QString& path, const Ownership& ownership);
 // on the disc for every byte, so that writing up to that size cannot stop
 // half-way for want of room. An empty text when done; else the system's
 // reason (a full disc, a size limit) and the file as long as before.
-QString reserveSpace(QFile& file, qint64 size);
+QString reserveSpace(QFileDevice& file, qint64 size);
 
 } // namespace FilePlatform

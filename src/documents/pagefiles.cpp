@@ -187,9 +187,12 @@ QString PageFiles::writeFileBytes(const QString& path, const QByteArray& bytes) 
         const QString reason = out.errorString();
         return ownership.known ? writeInPlace(path, bytes) : reason;
     }
-    if (out.write(bytes) != bytes.size()) {
+    // The room first: a full disc or a size limit is then told by its name.
+    QString reason = FilePlatform::reserveSpace(out, bytes.size());
+    if (reason.isEmpty() && out.write(bytes) != bytes.size())
+        reason = out.errorString();
+    if (!reason.isEmpty()) {
         // The unfinished new file is removed with out.
-        const QString reason = out.errorString();
         out.cancelWriting();
         return reason;
     }
