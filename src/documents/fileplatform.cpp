@@ -1,6 +1,7 @@
 #include "documents/fileplatform.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -70,6 +71,21 @@ void restoreOwnership(const QString& path, const Ownership& ownership) {
     if (::chown(name.constData(), ownership.owner, ownership.group) != 0)
         (void)::chown(name.constData(), uid_t(-1), ownership.group);
     (void)::chmod(name.constData(), mode_t(ownership.mode));
+}
+
+QString reserveSpace(QFileDevice& file, qint64 size) {
+    const qint64 old = file.size();
+    if (size <= old)
+        return QString();
+    int error = ::posix_fallocate(file.handle(), off_t(old), off_t(size - old));
+    // A file system that cannot take room ahead is at least asked for the
+    // length, which a size limit refuses.
+    if (error == EINVAL || error == EOPNOTSUPP || error == ENODEV)
+        error = ::ftruncate(file.handle(), off_t(size)) == 0 ? 0 : errno;
+    if (error == 0)
+        return QString();
+    (void)::ftruncate(file.handle(), off_t(old));
+    return qt_error_string(error);
 }
 
 } // namespace FilePlatform

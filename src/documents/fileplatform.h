@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 // The few file-system facts that Qt does not give portably. Everything that
 // only exists on POSIX systems stays in this file's implementation.
 namespace FilePlatform {
@@ -36,5 +38,11 @@ Ownership ownershipOf(const QString& path);
 // Gives the file back the owner, group and mode (setgid and sticky bits too)
 // where the user may; what the system refuses is left as it is.
 void restoreOwnership(const QString& path, const Ownership& ownership);
+
+// Makes the open file size bytes long (when it is shorter) with room taken
+// on the disc for every byte, so that writing up to that size cannot stop
+// half-way for want of room. An empty text when done; else the system's
+// reason (a full disc, a size limit) and the file as long as before.
+QString reserveSpace(QFileDevice& file, qint64 size);
 
 } // namespace FilePlatform

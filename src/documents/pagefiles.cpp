@@ -146,25 +146,53 @@ bool PageFiles::writePage(QWidget* parent, DocumentFile& file, const QString& te
     return outcome.written;
 }
 
+namespace {
+
+// Writes the bytes into the file itself rather than a new file: for a file
+// with several names, each of which must see the new text, and for a file in
+// a folder that takes no new files. The room for the new bytes is taken
+// before a byte of the old is changed, so a full disc or a size limit stops
+// the write with the file untouched; should the write still break off, the
+// old bytes are put back.
+QString writeInPlace(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    const QByteArray old = file.readAll();
+    if (const QString refused = FilePlatform::reserveSpace(file, bytes.size()); !refused.isEmpty())
+        return refused;
+    if (file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size()))
+        return QString();
+    const QString reason = file.errorString();
+    if (file.seek(0) && file.write(old) == old.size())
+        file.resize(old.size());
+    return reason;
+}
+
+} // namespace
+
 QString PageFiles::writeFileBytes(const QString& path, const QByteArray& bytes) {
     const FilePlatform::Ownership ownership = FilePlatform::ownershipOf(path);
-    if (ownership.known && ownership.links > 1) {
-        // Replacing the file would split its names: the others would keep
-        // the old text. Written in place instead.
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return out.errorString();
-        if (out.write(bytes) != bytes.size() || !out.flush())
-            return out.errorString();
-        return QString();
-    }
+    // Replacing the file would split its names: the others would keep the
+    // old text.
+    if (ownership.known && ownership.links > 1)
+        return writeInPlace(path, bytes);
     QSaveFile out(path);
-    // A writable file in a folder that takes no new files is written in place.
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    if (out.write(bytes) != bytes.size()) {
+    // Unbuffered, so that a write the disc refuses fails here: a buffered
+    // write that fails only as commit flushes it would still replace the
+    // file with the part that was written.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // A folder that takes no new files: the file itself may still be
+        // writable.
         const QString reason = out.errorString();
+        return ownership.known ? writeInPlace(path, bytes) : reason;
+    }
+    // The room first: a full disc or a size limit is then told by its name.
+    QString reason = FilePlatform::reserveSpace(out, bytes.size());
+    if (reason.isEmpty() && out.write(bytes) != bytes.size())
+        reason = out.errorString();
+    if (!reason.isEmpty()) {
+        // The unfinished new file is removed with out.
         out.cancelWriting();
         return reason;
     }

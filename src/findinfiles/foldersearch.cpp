@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 #include <QtAlgorithms>
@@ -214,11 +215,46 @@ bool containsBytes(QByteArrayView haystack, QByteArrayView needle) {
     return findBytes(haystack, needle) >= 0;
 }
 
+// The first place of the needle in the haystack, as findBytes, sixteen
+// places at a time tested for the needle's first and last byte and only
+// where both fit the rest compared: quicker than memmem on a page where the
+// needle's bytes are common (a tag in HTML), and it goes straight on.
+qsizetype findNeedle(QByteArrayView haystack, QByteArrayView needle) {
+#if defined(__SSE2__)
+    const qsizetype m = needle.size();
+    if (m < 2)
+        return findBytes(haystack, needle);
+    const char* data = haystack.data();
+    const qsizetype size = haystack.size();
+    const __m128i first = _mm_set1_epi8(needle.front());
+    const __m128i last = _mm_set1_epi8(needle.back());
+    qsizetype at = 0;
+    for (; at + 16 + m - 1 <= size; at += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + m - 1));
+        uint mask = uint(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
+        while (mask) {
+            const qsizetype place = at + qCountTrailingZeroBits(mask);
+            if (std::memcmp(data + place + 1, needle.data() + 1, size_t(m - 2)) == 0)
+                return place;
+            mask &= mask - 1;
+        }
+    }
+    const qsizetype rest = findBytes(haystack.sliced(at), needle);
+    return rest < 0 ? -1 : at + rest;
+#else
+    return findBytes(haystack, needle);
+#endif
+}
+
 // Whether any of the forms is in the bytes, all of them looked for in one
 // pass: a page is read from memory once, not once for each encoding. Sixteen
 // places at a time are tested for a form's first and last byte, and only
 // where both fit is the rest compared.
 bool containsAny(QByteArrayView haystack, const QList<QByteArray>& forms) {
+    if (forms.size() == 1)
+        return findNeedle(haystack, forms.front()) >= 0;
 #if defined(__SSE2__)
     constexpr int Most = 4;
     const qsizetype count = forms.size();
@@ -335,18 +371,36 @@ bool hasCase(QChar c) {
 // of one line end, counted with the LF).
 int countLineEnds(QByteArrayView bytes, char after) {
     const char* data = bytes.data();
-    const char* end = data + bytes.size();
-    int count = 0;
-    for (const char* at = data;
-         (at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)))); ++at)
-        ++count;
-    for (const char* at = data;
-         (at = static_cast<const char*>(std::memchr(at, '\r', size_t(end - at)))); ++at) {
-        const char next = at + 1 < end ? at[1] : after;
-        if (next != '\n')
+    const qsizetype size = bytes.size();
+    qsizetype count = 0;
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, each byte's place counting its own line ends
+    // (one at most) for up to 255 blocks before the counts are added up.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    while (at + 17 <= size) {
+        __m128i counts = zero;
+        for (int blocks = 0; blocks < 255 && at + 17 <= size; ++blocks, at += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+            const __m128i loneCr =
+                _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(block, cr));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(block, lf));
+            counts = _mm_sub_epi8(counts, loneCr);
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == '\n')
+            ++count;
+        else if (data[at] == '\r' && (at + 1 < size ? data[at + 1] : after) != '\n')
             ++count;
     }
-    return count;
+    return int(count);
 }
 
 QString cutLine(QStringView line, qsizetype column, qsizetype length, qsizetype* mark) {
@@ -478,7 +532,7 @@ std::optional<QByteArray> BytePrefilter::formIn(TextEncoding encoding) const {
 
 qsizetype BytePrefilter::find(QByteArrayView bytes, const QByteArray& form, qsizetype from) const {
     const QByteArrayView rest = bytes.sliced(from);
-    const qsizetype at = m_foldAscii ? findFolded(rest, form) : findBytes(rest, form);
+    const qsizetype at = m_foldAscii ? findFolded(rest, form) : findNeedle(rest, form);
     return at < 0 ? -1 : from + at;
 }
 
@@ -487,13 +541,22 @@ bool BytePrefilter::holdsFoldingCharacter(QByteArrayView bytes) const {
                        [bytes](const QByteArray& form) { return containsBytes(bytes, form); });
 }
 
-bool BytePrefilter::mayMatch(QByteArrayView bytes) const {
+bool BytePrefilter::mayMatch(QByteArrayView bytes, qsizetype* place) const {
+    if (place)
+        *place = -1;
     if (!m_active)
         return true;
-    if (m_foldAscii
-            ? std::any_of(m_forms.begin(), m_forms.end(),
-                          [bytes](const QByteArray& form) { return containsFolded(bytes, form); })
-            : containsAny(bytes, m_forms))
+    if (!m_foldAscii && m_forms.size() == 1) {
+        const qsizetype at = findNeedle(bytes, m_forms.front());
+        if (place)
+            *place = at;
+        if (at >= 0)
+            return true;
+    } else if (m_foldAscii ? std::any_of(m_forms.begin(), m_forms.end(),
+                                         [bytes](const QByteArray& form) {
+                                             return containsFolded(bytes, form);
+                                         })
+                           : containsAny(bytes, m_forms))
         return true;
     if (holdsFoldingCharacter(bytes))
         return true;
@@ -516,16 +579,18 @@ PageMatcher::PageMatcher(const FolderSearchPlan& plan)
 }
 
 FileSearchResult PageMatcher::search(const QByteArray& bytes) const {
-    if (!m_plan.isValid() || !m_prefilter.mayMatch(bytes))
+    qsizetype place = -1;
+    if (!m_plan.isValid() || !m_prefilter.mayMatch(bytes, &place))
         return {};
     if (m_prefilter.isActive()) {
-        if (std::optional<FileSearchResult> result = searchLines(bytes))
+        if (std::optional<FileSearchResult> result = searchLines(bytes, place))
             return *result;
     }
     return searchDecoded(bytes);
 }
 
-std::optional<FileSearchResult> PageMatcher::searchLines(const QByteArray& bytes) const {
+std::optional<FileSearchResult> PageMatcher::searchLines(const QByteArray& bytes,
+                                                         qsizetype place) const {
     if (m_prefilter.holdsFoldingCharacter(bytes))
         return std::nullopt;
     const std::optional<PageEncoding> page = quickEncoding(bytes);
@@ -549,7 +614,10 @@ std::optional<FileSearchResult> PageMatcher::searchLines(const QByteArray& bytes
     auto isLineEnd = [](char c) { return c == '\n' || c == '\r'; };
     int line = 1;
     qsizetype counted = page->start;
-    for (qsizetype at = m_prefilter.find(bytes, *form, page->start); at >= 0;) {
+    // The prefilter may have found the form already.
+    const bool found =
+        place >= page->start && QByteArrayView(bytes).sliced(place).startsWith(*form);
+    for (qsizetype at = found ? place : m_prefilter.find(bytes, *form, page->start); at >= 0;) {
         qsizetype lineStart = at;
         while (lineStart > page->start && !isLineEnd(data[lineStart - 1]))
             --lineStart;
@@ -695,6 +763,15 @@ FolderSearchSummary runFolderSearch(const FolderSearchPlan& plan, const FolderSe
     if (!plan.isValid())
         return summary;
     const FolderQuery& query = plan.query;
+    // The EUC-JP table of the quick reads takes the converter a few
+    // milliseconds to give: it is read while the folder is walked.
+    std::thread tables;
+    if (!query.regularExpression)
+        tables = std::thread([] { prepareQuickRead(TextEncoding::EucJp); });
+    const auto joinTables = qScopeGuard([&tables] {
+        if (tables.joinable())
+            tables.join();
+    });
     FolderWalk walk = walkFolder(query.folder, query.patterns(), query.subfolders, &cancel);
     const QDir root(query.folder);
     for (SkippedFile& skipped : walk.skipped)

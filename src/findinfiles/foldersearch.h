@@ -94,7 +94,10 @@ class BytePrefilter {
 public:
     explicit BytePrefilter(const FindState& state);
     bool isActive() const { return m_active; }
-    bool mayMatch(QByteArrayView bytes) const;
+    // place, when given, is set to where the text first stands in the bytes
+    // when it takes the same form in every encoding (as ASCII text does),
+    // -1 otherwise.
+    bool mayMatch(QByteArrayView bytes, qsizetype* place = nullptr) const;
 
     // The text's form in a page decoded in the encoding (UTF-8, CP932 or
     // EUC-JP); none when no such page can hold the text. A line of such a
@@ -142,7 +145,8 @@ public:
     const BytePrefilter& prefilter() const { return m_prefilter; }
 
 private:
-    std::optional<FileSearchResult> searchLines(const QByteArray& bytes) const;
+    // place: where mayMatch found the text, -1 when it did not say.
+    std::optional<FileSearchResult> searchLines(const QByteArray& bytes, qsizetype place) const;
 
     FolderSearchPlan m_plan;
     BytePrefilter m_prefilter;

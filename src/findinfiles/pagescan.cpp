@@ -5,6 +5,7 @@
 #include "encoding/charsetdetection.h"
 
 #include <QString>
+#include <QtEndian>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +22,16 @@ namespace {
 
 enum class ByteKind : quint8 { Invalid, Single, PairLead, TripleLead };
 
+// How far a quick read of a page got. A NUL byte (no text page) or an
+// escape (ISO-2022-JP) anywhere sends the page to be decoded whole, so a read
+// stops at the first one; a read that ends Valid has seen every byte and none
+// of them.
+enum class Scan { Valid, Invalid, Stop };
+
+bool isStopByte(uchar b) {
+    return b == 0x00 || b == 0x1B;
+}
+
 // The first byte at or after from that is not ASCII, sixteen bytes at a time.
 qsizetype skipAscii(const uchar* data, qsizetype from, qsizetype size) {
 #if defined(__SSE2__)
@@ -33,6 +44,110 @@ qsizetype skipAscii(const uchar* data, qsizetype from, qsizetype size) {
     return from;
 }
 
+// Eight bytes read as one word, whatever the alignment.
+quint64 wordAt(const uchar* data) {
+    quint64 word;
+    std::memcpy(&word, data, sizeof word);
+    return word;
+}
+
+// Whether a byte of the word is zero (the usual bit trick: only a zero byte
+// borrows into its own top bit).
+bool holdsZeroByte(quint64 word) {
+    constexpr quint64 Ones = 0x0101010101010101;
+    constexpr quint64 Tops = 0x8080808080808080;
+    return ((word - Ones) & ~word & Tops) != 0;
+}
+
+// The first byte at or after from that is not ASCII or is a stop byte:
+// sixteen bytes at a time where the processor has SSE2 (every x86-64 has),
+// eight at a time otherwise and for what is left.
+qsizetype skipPlainAscii(const uchar* data, qsizetype from, qsizetype size) {
+#if defined(__SSE2__)
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i escape = _mm_set1_epi8(0x1B);
+    while (from + 16 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const uint marks = uint(_mm_movemask_epi8(_mm_or_si128(
+            block, _mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, escape)))));
+        if (marks)
+            return from + qCountTrailingZeroBits(marks);
+        from += 16;
+    }
+#endif
+    constexpr quint64 Tops = 0x8080808080808080;
+    constexpr quint64 Escapes = 0x1B1B1B1B1B1B1B1B;
+    while (from + 8 <= size) {
+        const quint64 word = wordAt(data + from);
+        if ((word & Tops) || holdsZeroByte(word) || holdsZeroByte(word ^ Escapes))
+            break;
+        from += 8;
+    }
+    while (from < size && data[from] < 0x80 && !isStopByte(data[from]))
+        ++from;
+    return from;
+}
+
+// The UTF-8 validity read that detection makes (profileUtf8: a fault is a
+// byte that begins no character or a character that breaks off), answering
+// only "valid or not", for the pages that turn out valid: every UTF-8 page.
+// eightBit tells whether a character of two bytes or more was seen.
+Scan scanUtf8(const uchar* data, qsizetype size, bool* eightBit) {
+    qsizetype i = 0;
+    *eightBit = false;
+    while (true) {
+        i = skipPlainAscii(data, i, size);
+        if (i >= size)
+            return Scan::Valid;
+        if (data[i] < 0x80)
+            return Scan::Stop;
+        *eightBit = true;
+        // A run of characters, the three-byte ones of Japanese text first.
+        do {
+            // Those led by E1 to EF but ED (where the second byte's range is
+            // the usual one) are checked with one load each.
+            while (i + 4 <= size) {
+                quint32 word;
+                std::memcpy(&word, data + i, sizeof word);
+                word = qFromLittleEndian(word);
+                const uint lead = word & 0xFF;
+                if ((word & 0xC0C0F0) != 0x8080E0 || lead == 0xE0 || lead == 0xED)
+                    break;
+                i += 3;
+            }
+            if (i >= size || data[i] < 0x80)
+                break;
+            const uchar b = data[i];
+            if (b >= 0xE0 && b <= 0xEF) {
+                if (i + 2 >= size)
+                    return Scan::Invalid;
+                const uchar second = data[i + 1];
+                const uchar low = b == 0xE0 ? 0xA0 : 0x80;
+                const uchar high = b == 0xED ? 0x9F : 0xBF;
+                if (second < low || second > high || (data[i + 2] & 0xC0) != 0x80)
+                    return Scan::Invalid;
+                i += 3;
+            } else if (b >= 0xC2 && b <= 0xDF) {
+                if (i + 1 >= size || (data[i + 1] & 0xC0) != 0x80)
+                    return Scan::Invalid;
+                i += 2;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                if (i + 3 >= size)
+                    return Scan::Invalid;
+                const uchar second = data[i + 1];
+                const uchar low = b == 0xF0 ? 0x90 : 0x80;
+                const uchar high = b == 0xF4 ? 0x8F : 0xBF;
+                if (second < low || second > high || (data[i + 2] & 0xC0) != 0x80 ||
+                    (data[i + 3] & 0xC0) != 0x80)
+                    return Scan::Invalid;
+                i += 4;
+            } else {
+                return Scan::Invalid;
+            }
+        } while (i < size && data[i] >= 0x80);
+    }
+}
+
 // The converter's answers for one encoding. Its codes are one byte, a lead
 // byte and one more, or (EUC-JP, JIS X 0212) 0x8F and two more; which of
 // them it takes is asked of the converter, never written down here.
@@ -43,6 +158,14 @@ struct CodeTable {
     // Every ASCII byte is a character of its own, so runs of them are passed
     // over a block at a time.
     bool asciiIsSingle = false;
+    // For the quick read, without the codes that hold a stop byte: the
+    // pairs a byte each, indexed by the two bytes read as one little-endian
+    // number (the second byte high), so that a pair is checked with one load
+    // and one test (1 also says the first byte leads a pair); the triples as
+    // plain bits.
+    std::unique_ptr<std::array<quint8, 65536>> pairAsRead =
+        std::make_unique<std::array<quint8, 65536>>();
+    std::array<quint64, 1024> scanTriples{};
 
     explicit CodeTable(TextEncoding encoding) {
         IconvConverter& converter = CharsetCodec::forEncoding(encoding).converter();
@@ -84,6 +207,75 @@ struct CodeTable {
         }
         asciiIsSingle = std::all_of(kind.begin(), kind.begin() + 0x80,
                                     [](ByteKind k) { return k == ByteKind::Single; });
+        // The quick read takes no code with a stop byte in it: a page with
+        // one is decoded whole whatever else it holds.
+        for (int code = 0; code < 65536; ++code) {
+            if (isStopByte(uchar(code >> 8)) || isStopByte(uchar(code & 0xFF)))
+                continue;
+            if (pairs->test(size_t(code)))
+                (*pairAsRead)[uint(code & 0xFF) << 8 | uint(code >> 8)] = 1;
+            if (triples->test(size_t(code)))
+                scanTriples[size_t(code) / 64] |= quint64(1) << (code % 64);
+        }
+    }
+
+    static bool holds(const std::array<quint64, 1024>& bits, uint code) {
+        return (bits[code / 64] >> (code % 64)) & 1;
+    }
+
+    uint pairAt(const uchar* at) const {
+        quint16 code;
+        std::memcpy(&code, at, sizeof code);
+        return (*pairAsRead)[qFromLittleEndian(code)];
+    }
+
+    // decodesWhole's answer where the page holds no stop byte; Stop at the
+    // first one. Pairs, the most of a Japanese page, are taken in a loop of
+    // their own.
+    Scan scan(const uchar* p, qsizetype n) const {
+        if (!asciiIsSingle)
+            return Scan::Stop;
+        for (qsizetype i = 0; i < n;) {
+            uchar b = p[i];
+            if (b < 0x80) {
+                i = skipPlainAscii(p, i, n);
+                if (i < n && p[i] < 0x80)
+                    return Scan::Stop;
+                continue;
+            }
+            // Four pairs at a time while all four are valid.
+            while (i + 8 <= n &&
+                   (pairAt(p + i) & pairAt(p + i + 2) & pairAt(p + i + 4) & pairAt(p + i + 6)))
+                i += 8;
+            if (i >= n)
+                break;
+            b = p[i];
+            while (kind[b] == ByteKind::PairLead) {
+                if (i + 1 >= n || !pairAt(p + i))
+                    return Scan::Invalid;
+                i += 2;
+                if (i >= n)
+                    return Scan::Valid;
+                b = p[i];
+            }
+            switch (kind[b]) {
+            case ByteKind::Single:
+                if (isStopByte(b))
+                    return Scan::Stop;
+                ++i;
+                break;
+            case ByteKind::PairLead:
+                break;
+            case ByteKind::TripleLead:
+                if (i + 2 >= n || !holds(scanTriples, uint(p[i + 1]) << 8 | p[i + 2]))
+                    return Scan::Invalid;
+                i += 3;
+                break;
+            case ByteKind::Invalid:
+                return Scan::Invalid;
+            }
+        }
+        return Scan::Valid;
     }
 
     bool decodesWhole(QByteArrayView bytes) const {
@@ -162,39 +354,57 @@ const CodeTable* tableFor(TextEncoding encoding) {
     }
 }
 
-// What detection asks of a page's UTF-8, from profileUtf8 taken piece by
-// piece, so that a page that cannot look like UTF-8 any more is left at that
-// without reading the rest. Pieces end just after an ASCII byte, which no
-// character or fault of UTF-8 holds, so the counts add up to the whole
-// page's and a fault cut short can only be the page's last.
+// What detection asks of a page's UTF-8: profileUtf8's counts of characters
+// and faults, read as it reads them (a fault is a byte that begins no
+// character, or a lead byte with the bytes that fit it up to where the
+// character breaks off), so that a page that cannot look like UTF-8 any more
+// is left at that without reading the rest.
 struct Utf8Verdict {
     bool valid = true;
     bool looksLikeUtf8 = false;
     bool eightBit = false;
 };
 
-Utf8Verdict utf8Verdict(QByteArrayView bytes) {
-    constexpr qsizetype Piece = 4096;
+Utf8Verdict utf8Verdict(const uchar* data, qsizetype size) {
     Utf8Profile sum;
-    const qsizetype size = bytes.size();
-    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-    for (qsizetype at = 0; at < size;) {
+    for (qsizetype i = 0;;) {
         // Runs of ASCII count for nothing.
-        at = skipAscii(data, at, size);
-        if (at >= size)
+        i = skipAscii(data, i, size);
+        if (i >= size)
             break;
-        qsizetype end = std::min(size, at + Piece);
-        while (end < size && uchar(bytes[end - 1]) >= 0x80)
-            ++end;
-        const Utf8Profile piece = profileUtf8(bytes.sliced(at, end - at));
-        sum.characters += piece.characters;
-        sum.faults += piece.faults;
-        if (piece.faults > 0)
-            sum.cutShortAtEnd = piece.cutShortAtEnd;
-        at = end;
-        // Even if every byte left were half of a character, the faults
-        // (one of them perhaps a character cut short at the end) outweigh.
-        if (sum.faults > 0 && sum.characters + (size - at) / 2 < 4 * (sum.faults - 1))
+        do {
+            const uchar b = data[i];
+            int length = 0;
+            uchar low = 0x80;
+            uchar high = 0xBF;
+            if (b >= 0xE0 && b <= 0xEF) {
+                length = 3;
+                low = b == 0xE0 ? 0xA0 : 0x80;
+                high = b == 0xED ? 0x9F : 0xBF;
+            } else if (b >= 0xC2 && b <= 0xDF) {
+                length = 2;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                length = 4;
+                low = b == 0xF0 ? 0x90 : 0x80;
+                high = b == 0xF4 ? 0x8F : 0xBF;
+            }
+            int fits = 1;
+            while (fits < length && i + fits < size &&
+                   (fits == 1 ? data[i + 1] >= low && data[i + 1] <= high
+                              : (data[i + fits] & 0xC0) == 0x80))
+                ++fits;
+            if (length > 0 && fits == length) {
+                ++sum.characters;
+                i += length;
+            } else {
+                ++sum.faults;
+                sum.cutShortAtEnd = length > 0 && i + fits >= size;
+                i += fits;
+            }
+        } while (i < size && data[i] >= 0x80);
+        // Even if every byte left were half of a character, the faults (one
+        // of them perhaps a character cut short at the end) outweigh.
+        if (sum.faults > 0 && sum.characters + (size - i) / 2 < 4 * (sum.faults - 1))
             return {false, false, true};
     }
     return {sum.isValid(), sum.looksLikeUtf8(), sum.hasEightBitBytes()};
@@ -209,45 +419,91 @@ std::optional<bool> decodesWhole(QByteArrayView bytes, TextEncoding encoding) {
     return table->decodesWhole(bytes);
 }
 
+void prepareQuickRead(TextEncoding encoding) {
+    tableFor(encoding);
+}
+
 QList<QByteArray> characterCodes(TextEncoding encoding) {
     const CodeTable* table = tableFor(encoding);
     return table ? table->codes() : QList<QByteArray>();
 }
 
 // decodeText's steps, in its order, with each conversion that only asks
-// whether the page is valid answered by decodesWhole.
+// whether the page is valid answered by a quick read of the bytes. A page with
+// a NUL byte or an escape anywhere is left to decodeText; the quick reads stop
+// at one, and a read that finds a page valid has seen that it holds none.
 std::optional<PageEncoding> quickEncoding(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        if (std::memchr(bytes.data(), 0, size_t(bytes.size())))
+        if (std::memchr(data, 0, size_t(size)))
             return std::nullopt;
         return PageEncoding{TextEncoding::Utf8, true, 3};
     }
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
-        std::memchr(bytes.data(), 0, size_t(bytes.size())) ||
-        std::memchr(bytes.data(), 0x1B, size_t(bytes.size())))
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return std::nullopt;
+    // Known once a read has seen the whole page, asked of memchr otherwise.
+    std::optional<bool> stopBytes;
+    auto holdsStopBytes = [&] {
+        if (!stopBytes)
+            stopBytes = std::memchr(data, 0, size_t(size)) || std::memchr(data, 0x1B, size_t(size));
+        return *stopBytes;
+    };
     // A page that declares CP932 or EUC-JP and is valid in it needs no
     // look at its UTF-8.
     std::optional<Utf8Verdict> verdict;
     auto utf8 = [&]() -> const Utf8Verdict& {
-        if (!verdict)
-            verdict = utf8Verdict(bytes);
+        if (!verdict) {
+            bool eightBit = false;
+            switch (scanUtf8(data, size, &eightBit)) {
+            case Scan::Valid:
+                stopBytes = false;
+                verdict = Utf8Verdict{true, eightBit, eightBit};
+                break;
+            case Scan::Stop:
+                // The page is decoded whole; the verdict goes unread.
+                stopBytes = true;
+                verdict = Utf8Verdict{false, false, true};
+                break;
+            case Scan::Invalid:
+                verdict = utf8Verdict(data, size);
+                break;
+            }
+        }
         return *verdict;
+    };
+    auto validIn = [&](TextEncoding encoding) -> std::optional<bool> {
+        const CodeTable* table = tableFor(encoding);
+        if (!table)
+            return std::nullopt;
+        switch (table->scan(data, size)) {
+        case Scan::Valid:
+            stopBytes = false;
+            return true;
+        case Scan::Stop:
+            stopBytes = true;
+            return std::nullopt;
+        case Scan::Invalid:
+            break;
+        }
+        // The read leaves out only codes with a stop byte, and a page with
+        // one is decoded whole in the end whatever this says.
+        return false;
     };
     if (const std::optional<TextEncoding> declared = findCharsetDeclaration(bytes).encoding) {
         switch (*declared) {
         case TextEncoding::Utf8:
-            if (utf8().valid)
+            if (utf8().valid && !holdsStopBytes())
                 return PageEncoding{TextEncoding::Utf8};
             break;
         case TextEncoding::Iso2022Jp:
             return std::nullopt;
         case TextEncoding::Cp932:
         case TextEncoding::EucJp: {
-            const std::optional<bool> valid = decodesWhole(bytes, *declared);
+            const std::optional<bool> valid = validIn(*declared);
             if (!valid)
                 return std::nullopt;
-            if (*valid)
+            if (*valid && !holdsStopBytes())
                 return PageEncoding{*declared};
             break;
         }
@@ -256,13 +512,16 @@ std::optional<PageEncoding> quickEncoding(const QByteArray& bytes) {
             break;
         }
     }
-    if (utf8().looksLikeUtf8)
+    const Utf8Verdict& page = utf8();
+    if (holdsStopBytes())
+        return std::nullopt;
+    if (page.looksLikeUtf8)
         return PageEncoding{TextEncoding::Utf8};
     // Without eight-bit bytes and escapes (none here), a page is CP932.
-    if (!utf8().eightBit)
+    if (!page.eightBit)
         return PageEncoding{TextEncoding::Cp932};
-    const std::optional<bool> cp932 = decodesWhole(bytes, TextEncoding::Cp932);
-    const std::optional<bool> eucJp = decodesWhole(bytes, TextEncoding::EucJp);
+    const std::optional<bool> cp932 = validIn(TextEncoding::Cp932);
+    const std::optional<bool> eucJp = validIn(TextEncoding::EucJp);
     if (!cp932 || !eucJp)
         return std::nullopt;
     if (*eucJp && (!*cp932 || japaneseScore(bytes, TextEncoding::EucJp) >

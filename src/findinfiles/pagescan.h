@@ -26,6 +26,10 @@ std::optional<PageEncoding> quickEncoding(const QByteArray& bytes);
 // the answer is the converter's. Nothing for other encodings.
 std::optional<bool> decodesWhole(QByteArrayView bytes, TextEncoding encoding);
 
+// Reads the converter's tables for the encoding (CP932 or EUC-JP) now, so
+// that a search can have it done while it does something else.
+void prepareQuickRead(TextEncoding encoding);
+
 // Every byte sequence of one character that the converter takes in the
 // encoding (CP932 or EUC-JP), in order.
 QList<QByteArray> characterCodes(TextEncoding encoding);

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +78,41 @@ bool runningAsRoot() {
     return geteuid() == 0;
 }
 
+// While it lives, no file this process writes may grow past the given size
+// (root included): a write beyond it fails with EFBIG, the signal that would
+// end the process ignored. The limit and the signal's handling are restored
+// at the end.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+QStringList namesIn(const QString& folder) {
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names.append(QDir(folder).relativeFilePath(it.next()));
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 class tst_FolderSearch : public QObject {
@@ -86,11 +123,15 @@ private Q_SLOTS:
     void prefilterNeverLosesAMatch();
     void quickSearchAgreesWithDecoding_data();
     void quickSearchAgreesWithDecoding();
+    void quickEncodingAgreesWithDetection_data();
+    void quickEncodingAgreesWithDetection();
     void twinCodesTurnThePrefilterOff_data();
     void twinCodesTurnThePrefilterOff();
     void replaceChangesOnlyTheReplacedText();
     void aFileThatCannotBeReplacedIsListedAndTheOthersAreDone();
     void aReadOnlyFileFailsAndTheOthersAreDone();
+    void aFailedWriteLeavesTheFileWholeAndTheOthersAreDone_data();
+    void aFailedWriteLeavesTheFileWholeAndTheOthersAreDone();
     void linkLoopsEndAndFifosAreNeverOpened();
     void cancelStopsAfterTheCurrentFile();
     void theThreadDeliversResultsAndCanBeCancelled();
@@ -249,6 +290,63 @@ void tst_FolderSearch::quickSearchAgreesWithDecoding() {
     }
 }
 
+// The quick read of a page's encoding goes through ASCII sixteen and eight
+// bytes at a time and through CP932 and EUC-JP pairs four at a time; it must
+// come to decodeText's encoding wherever a character, a broken one or a NUL
+// or escape byte stands: across a block's edge, at the very end, in a run,
+// with and without a declaration. Bytes that are both UTF-8 and EUC-JP
+// follow the declaration and are UTF-8 without one. A page with a NUL or an
+// escape is left to decodeText; every other page is read quickly.
+void tst_FolderSearch::quickEncodingAgreesWithDetection_data() {
+    QTest::addColumn<QByteArray>("piece");
+    QTest::newRow("UTF-8 kanji") << QByteArray("\xE6\x9D\xB1");
+    QTest::newRow("UTF-8, two bytes") << QByteArray("\xC2\xA9");
+    QTest::newRow("UTF-8, four bytes") << QByteArray("\xF0\x9F\x98\x80");
+    QTest::newRow("UTF-8 cut short") << QByteArray("\xE6\x9D");
+    QTest::newRow("UTF-8 surrogate") << QByteArray("\xED\xA0\x80");
+    QTest::newRow("UTF-8 overlong") << QByteArray("\xE0\x80\xAF");
+    // Four characters to a fault still look like UTF-8 without a
+    // declaration; a character cut short at the very end is not counted.
+    QTest::newRow("UTF-8, four characters to a stray byte")
+        << QByteArray("\xE6\x9D\xB1\xE4\xBA\xAC\xC2\xA9\xF0\x9F\x98\x80\xFF");
+    QTest::newRow("UTF-8, three characters and one cut short")
+        << QByteArray("\xE6\x9D\xB1\xE4\xBA\xAC\xC2\xA9\xE6\x9D");
+    QTest::newRow("CP932 kanji") << QByteArray("\x93\x8C");
+    QTest::newRow("CP932 kana, second byte in ASCII") << QByteArray("\x83\x5E");
+    QTest::newRow("CP932 half-width kana") << QByteArray("\xB1");
+    QTest::newRow("EUC-JP kanji") << QByteArray("\xC5\xEC");
+    QTest::newRow("EUC-JP half-width kana") << QByteArray("\x8E\xB1");
+    QTest::newRow("EUC-JP, JIS X 0212") << QByteArray("\x8F\xB0\xA1");
+    QTest::newRow("UTF-8 and EUC-JP alike") << QByteArray("\xC2\xA2\xC3\xA3");
+    QTest::newRow("lead byte alone") << QByteArray("\x93");
+    QTest::newRow("stray byte") << QByteArray("\xFF");
+    QTest::newRow("NUL") << QByteArray(1, '\0');
+    QTest::newRow("NUL after a lead byte") << QByteArray("\x93\0", 2);
+    QTest::newRow("escape") << QByteArray("\x1B$B");
+}
+
+void tst_FolderSearch::quickEncodingAgreesWithDetection() {
+    QFETCH(QByteArray, piece);
+    for (const char* charset : {"", "Shift_JIS", "EUC-JP", "UTF-8"}) {
+        const QByteArray head =
+            *charset ? QByteArray("<meta charset=\"") + charset + "\">" : QByteArray();
+        for (int before = 0; before < 34; ++before) {
+            for (const int times : {1, 5}) {
+                for (const int after : {0, 1, 9}) {
+                    const QByteArray page = head + QByteArray(before, 'a') + piece.repeated(times) +
+                                            QByteArray(after, 'z');
+                    const std::optional<PageEncoding> quick = quickEncoding(page);
+                    const bool stops = page.contains('\0') || page.contains('\x1B');
+                    QVERIFY2(quick.has_value() != stops, page.toPercentEncoding().constData());
+                    if (quick)
+                        QVERIFY2(quick->encoding == decodeText(page).format.encoding,
+                                 page.toPercentEncoding().constData());
+                }
+            }
+        }
+    }
+}
+
 // A character that the converter reads from more than one code (the NEC and
 // IBM rows) cannot be looked for by one code: every character the converter
 // reads from two codes turns the prefilter off.
@@ -370,6 +468,60 @@ void tst_FolderSearch::aReadOnlyFileFailsAndTheOthersAreDone() {
     QCOMPARE(replaced, 5);
     QCOMPARE(readAll(locked + QStringLiteral("/utf8bom.css")),
              readAll(fixture("findinfiles/site/sub/utf8bom.css")));
+}
+
+// A write that fails half-way (here: the file may not grow past its old
+// size, which stops root too) leaves the page byte for byte as it was, under
+// every name it has, and no half-written copy beside it; the failure is
+// listed and the other pages are replaced. A page with a second hard link is
+// written in place rather than replaced by a new file, so both ways are
+// tried.
+void tst_FolderSearch::aFailedWriteLeavesTheFileWholeAndTheOthersAreDone_data() {
+    QTest::addColumn<bool>("hardLinked");
+    QTest::newRow("replaced by a new file") << false;
+    QTest::newRow("hard-linked, written in place") << true;
+}
+
+void tst_FolderSearch::aFailedWriteLeavesTheFileWholeAndTheOthersAreDone() {
+    QFETCH(bool, hardLinked);
+    QTemporaryDir dir;
+    copyFolder(fixture("findinfiles/site"), dir.path());
+    const QString target = dir.filePath(QStringLiteral("sub/utf8bom.css"));
+    const QString secondName = dir.filePath(QStringLiteral("sub/utf8bom.link"));
+    if (hardLinked)
+        QCOMPARE(::link(QFile::encodeName(target).constData(),
+                        QFile::encodeName(secondName).constData()),
+                 0);
+    const QByteArray original = readAll(target);
+    FolderQuery query = queryFor(dir.path(), Tower);
+    query.replaceText = Tree; // longer in UTF-8: the page grows
+    const Collected c = search(query);
+    QCOMPARE(c.found.size(), 6);
+    const QStringList names = namesIn(dir.path());
+
+    int replaced = 0;
+    for (const FoundFile& file : c.found) {
+        if (file.relativePath != QStringLiteral("sub/utf8bom.css")) {
+            replaced += replaceInFile(file, query.findState()).status ==
+                        FileReplaceOutcome::Status::Replaced;
+            continue;
+        }
+        FileReplaceOutcome outcome;
+        {
+            const FileSizeLimit limit(rlim_t(original.size()));
+            QVERIFY(limit.isSet());
+            outcome = replaceInFile(file, query.findState());
+        }
+        QCOMPARE(int(outcome.status), int(FileReplaceOutcome::Status::Failed));
+        QVERIFY(!outcome.reason.isEmpty());
+    }
+    QCOMPARE(replaced, 5);
+    QCOMPARE(readAll(target), original);
+    if (hardLinked) {
+        QCOMPARE(readAll(secondName), original);
+        QCOMPARE(FilePlatform::ownershipOf(target).links, 2u);
+    }
+    QCOMPARE(namesIn(dir.path()), names);
 }
 
 // A link back up and a link to itself are each entered once, so the walk
