@@ -11,7 +11,9 @@
 # medians; on the 65000-byte page and on a 20-line page. Target: at most 1.15
 # times the bare program. The processor time each program spent a key
 # (including the 30 ms it is given to settle) is printed too: on a busy machine
-# it is the steadier figure. ROUNDS=<n> sets the rounds (30, ten keys to each
+# it is the steadier figure. So is the third figure, the time from the key
+# reaching the program to the end of its first repaint after it, which the
+# programs measure themselves (TYPING_TIMES=1). ROUNDS=<n> sets the rounds (30, ten keys to each
 # program a round); BUILD=<folder> the build folder. Needs python3-xlib and
 # xvfb.
 #
@@ -48,8 +50,8 @@ else:
 def start(command, page):
     program = command[0]
     child = subprocess.Popen([os.path.join(folder, program), page] + command[1:],
-                             stdout=subprocess.PIPE,
-                             stderr=subprocess.DEVNULL, text=True)
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                             env=dict(os.environ, TYPING_TIMES="1"))
     words = child.stdout.readline().split()
     if not words or words[0] != "ready":
         raise SystemExit(f"{program} did not start")
@@ -87,5 +89,11 @@ for page in ("large", "small"):
           f"{c[measured] / c[reference]:.2f}")
     for program in programs.values():
         program["child"].terminate()
+        program["own"] = [float(line.split()[1]) for line in program["child"].stdout
+                          if line.startswith("key ")]
         program["child"].wait()
+    o = {name: statistics.median(p["own"]) for name, p in programs.items()}
+    print(f"  in the program, key to its repaint handed on: {reference} {o[reference]:.2f} ms, "
+          f"{measured} {o[measured]:.2f} ms; {measured}/{reference} "
+          f"{o[measured] / o[reference]:.2f}")
 PY

@@ -8,7 +8,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    TypingApplication app(argc, argv);
     BareJapaneseWindow bare(typingPage(argc, argv), QPlainTextEdit::NoWrap);
     QMainWindow& window = bare.window;
     QMdiArea* area = bare.area;

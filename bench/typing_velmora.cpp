@@ -20,7 +20,7 @@
 int main(int argc, char* argv[]) {
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-    QApplication app(argc, argv);
+    TypingApplication app(argc, argv);
     prepareApplication(app);
 
     QtMessageBoxes messages;

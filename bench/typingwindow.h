@@ -3,6 +3,8 @@
 #include "benchpage.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -11,6 +13,38 @@
 #include <QWindow>
 
 #include <cstdio>
+
+// The application of both typing programs. With TYPING_TIMES=1 in the
+// environment it prints, for every key, one line "key <ms>": the time from
+// the key press reaching the program to the end of the first repaint of the
+// window after it (its pixels handed to the window system). That part of a
+// key's way is the program's own, free of the X server and the driver.
+class TypingApplication : public QApplication {
+public:
+    TypingApplication(int& argc, char** argv)
+        : QApplication(argc, argv)
+        , m_report(qEnvironmentVariableIntValue("TYPING_TIMES") == 1) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!m_report)
+            return QApplication::notify(receiver, event);
+        if (event->type() == QEvent::KeyPress && event->spontaneous() && !m_sinceKey.isValid())
+            m_sinceKey.start();
+        const bool repaint = event->type() == QEvent::UpdateRequest && receiver->isWidgetType() &&
+                             static_cast<QWidget*>(receiver)->isWindow();
+        const bool handled = QApplication::notify(receiver, event);
+        if (repaint && m_sinceKey.isValid()) {
+            std::printf("key %.3f\n", double(m_sinceKey.nsecsElapsed()) / 1e6);
+            std::fflush(stdout);
+            m_sinceKey.invalidate();
+        }
+        return handled;
+    }
+
+private:
+    const bool m_report;
+    QElapsedTimer m_sinceKey;
+};
 
 // What the typing benchmark's driver (typing.sh) needs of a program under
 // test: the caret on the tenth line of `text`, a steady caret (a blinking one
