@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QtMath>
 
 namespace {
 
@@ -46,7 +47,7 @@ LineNumberArea::LineNumberArea(QPlainTextEdit* editor, GutterHost& host)
     connect(editor, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
         if (dy != 0)
             scroll(0, dy);
-        else
+        else if (!withinCaretLine(rect))
             update(0, rect.y(), width(), rect.height());
     });
     // The bold number follows the caret from line to line.
@@ -81,6 +82,20 @@ int LineNumberArea::digitWidth() const {
             std::max(widestDigit(QFontMetrics(font)), widestDigit(QFontMetrics(boldOf(font))));
     }
     return m_digitWidth;
+}
+
+// A change within the caret's line, the line keeping its height (typing in
+// it), leaves every number where it was: the text box then repaints that
+// line alone. A line added or taken away, or one that grew, repaints the
+// text down to the bottom, and a caret gone to another line is followed
+// by itself.
+bool LineNumberArea::withinCaretLine(const QRect& changed) const {
+    const QTextBlock line = m_editor->textCursor().block();
+    const qreal height = m_editor->document()->documentLayout()->blockBoundingRect(line).height();
+    const int caretMiddle = m_editor->cursorRect().center().y();
+    // The text box asks for a pixel more on each side of what changed.
+    return changed.height() <= qCeil(height) + 2 && changed.top() <= caretMiddle &&
+           caretMiddle <= changed.bottom();
 }
 
 QSize LineNumberArea::sizeHint() const {

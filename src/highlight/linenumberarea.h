@@ -52,6 +52,7 @@ protected:
 private:
     void updateWidth();
     void placeOnEditor();
+    bool withinCaretLine(const QRect& changed) const;
     // The widest digit of the text box's font, normal or bold; measured
     // again only when the font changes.
     int digitWidth() const;

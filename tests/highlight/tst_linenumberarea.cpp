@@ -1,5 +1,6 @@
 #include "highlight/linenumberarea.h"
 
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void hiddenGivesRoomBack();
     void followsFontAndScrolling();
     void numbersBesideTheirLines();
+    void typingInALineLeavesTheNumbers();
 };
 
 void tst_LineNumberArea::widthFollowsLineCount() {
@@ -176,6 +178,52 @@ void tst_LineNumberArea::numbersBesideTheirLines() {
                                     .arg(texts[i])
                                     .arg(numbers[i])));
     }
+}
+
+namespace {
+
+// What a widget repaints, from the moment it is made.
+class PaintProbe : public QObject {
+public:
+    explicit PaintProbe(QWidget* widget)
+        : QObject(widget) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+} // namespace
+
+// Keys typed within a line change no number: the gutter is left alone, so a
+// key repaints the line and nothing beside it. A new line moves the numbers
+// below it, and those are painted again.
+void tst_LineNumberArea::typingInALineLeavesTheNumbers() {
+    GutterTextBox text;
+    auto* gutter = new LineNumberArea(&text, text);
+    text.setPlainText(lines(40));
+    text.resize(400, 300);
+    text.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&text));
+    QTextCursor cursor(text.document()->findBlockByNumber(2));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
+    text.setTextCursor(cursor);
+    QCoreApplication::processEvents();
+
+    auto* probe = new PaintProbe(gutter);
+    QTest::keyClicks(&text, QStringLiteral("abc"));
+    QTest::keyClick(&text, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    QVERIFY(probe->painted.isEmpty());
+
+    QTest::keyClick(&text, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const int lineBelow = text.cursorRect().center().y() + text.cursorRect().height() * 3;
+    QVERIFY(probe->painted.contains(QPoint(1, lineBelow)));
 }
 
 QTEST_MAIN(tst_LineNumberArea)
