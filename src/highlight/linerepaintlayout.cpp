@@ -8,10 +8,12 @@
 namespace {
 
 // The block holding the whole change, or an invalid block when the change
-// spans blocks. Positions are those of the new text.
+// spans blocks. Positions are those of the new text: what was only taken
+// away leaves nothing after `from`, and so lies in the block holding it.
 QTextBlock blockHolding(const QTextDocument& document, int from, int charsAdded) {
     const QTextBlock first = document.findBlock(from);
-    if (first.isValid() && first == document.findBlock(std::max(0, from + charsAdded - 1)))
+    const int last = charsAdded > 0 ? from + charsAdded - 1 : from;
+    if (first.isValid() && first == document.findBlock(last))
         return first;
     return {};
 }
