@@ -269,6 +269,8 @@ void HtmlHighlighter::clearAll() {
             block.layout()->setFormats(none);
             formatsChanged = true;
         }
+        // Not followed any more, the states would go stale: unknown instead.
+        block.setUserState(-1);
     }
     if (formatsChanged)
         m_document->markContentsDirty(0, m_document->characterCount());

@@ -1,6 +1,7 @@
 #include "typingaids/typingassistant.h"
 
 #include "common/textboxedit.h"
+#include "highlight/htmlscanner.h"
 #include "typingaids/typingaidoptions.h"
 
 #include <QAbstractItemView>
@@ -272,8 +273,15 @@ bool TypingAssistant::continuesName() const {
     while (i > 0 && line[i - 1].unicode() < 0x80 &&
            (line[i - 1].isLetterOrNumber() || line[i - 1] == u'-'))
         --i;
-    if (i == 0)
-        return true; // a name or value that began on a line before
+    if (i == 0) {
+        // A name or value may go on from the line before only inside a tag
+        // running over lines. The colouring keeps the scanner state each
+        // line ends in; when it tells that the line before ended outside a
+        // tag, the page need not be read (a negative state is not known).
+        const QTextBlock before = cursor.block().previous();
+        const int state = before.isValid() ? before.userState() : HtmlScanner::TextState;
+        return state < 0 || HtmlScanner::isInTag(state);
+    }
     static const QString before = QStringLiteral("</& \t=\"'");
     return before.contains(line[i - 1]);
 }

@@ -1,4 +1,5 @@
 #include "common/settingsstore.h"
+#include "highlight/htmlhighlighter.h"
 #include "testservices.h"
 #include "typingaids/typingaidoptions.h"
 #include "typingaids/typingassistant.h"
@@ -239,6 +240,29 @@ private Q_SLOTS:
         QCOMPARE(editor.listed().first(), QStringLiteral("text"));
         editor.type("ch");
         QCOMPARE(editor.listed(), QStringList{"checkbox"});
+    }
+
+    // A letter at the start of a line goes on with a name only inside a tag
+    // running over lines; with the page coloured, the line before tells.
+    void aLetterStartingALineOpensTheListInATagAlone_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("in a tag over lines") << "<p>x</p>\n<img\n|" << true;
+        QTest::newRow("after text") << "<p>x</p>\ntext\n|" << false;
+        QTest::newRow("after a comment") << "<!-- <img\n-->\n|" << false;
+    }
+    void aLetterStartingALineOpensTheListInATagAlone() {
+        QFETCH(QString, before);
+        QFETCH(bool, shown);
+        for (const bool coloured : {false, true}) {
+            Editor editor(before);
+            if (coloured) {
+                new HtmlHighlighter(editor.box.document());
+                editor.setText(before);
+            }
+            editor.type("al");
+            QCOMPARE(editor.assistant->isCompletionShown(), shown);
+        }
     }
 
     void inputMethodComposingKeepsTheListShut() {
