@@ -41,7 +41,11 @@ void LineRepaintLayout::documentChanged(int from, int charsRemoved, int charsAdd
     const QTextBlock block = blockHolding(*document(), from, charsAdded);
     const bool noted = block.isValid() && block.position() == m_notedBlock;
     m_notedBlock = -1;
-    if (!block.isValid()) {
+    // Two lines joined leave the change within one block, but every line
+    // below moves up: only the base class follows that.
+    const bool sameLines = document()->blockCount() == m_blockCount;
+    m_blockCount = document()->blockCount();
+    if (!block.isValid() || !sameLines) {
         // Lines joined or split: the base class lays out anew.
         QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
         return;

@@ -28,6 +28,7 @@ private:
 
     int m_notedBlock = -1; // the position of the block whose height was noted
     qreal m_heightBefore = -1;
+    int m_blockCount = -1; // as the last change left it
 };
 
 // Gives the text box a new, empty document laid out by LineRepaintLayout.

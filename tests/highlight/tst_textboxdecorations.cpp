@@ -59,6 +59,7 @@ private Q_SLOTS:
     void typingRepaintsTheLineAlone_data();
     void typingRepaintsTheLineAlone();
     void recolouredLinesBelowRepainted();
+    void joinedLinesRepaintTheLinesBelow();
 
 private:
     QTemporaryDir m_dir;
@@ -197,6 +198,27 @@ void tst_TextBoxDecorations::recolouredLinesBelowRepainted() {
     text.viewport()->installEventFilter(&recorder);
     QTest::keyClicks(&text, QStringLiteral("<!--"));
     QCoreApplication::processEvents();
+    QVERIFY(recorder.painted.boundingRect().bottom() >= text.viewport()->height() - 1);
+}
+
+// Two lines joined by a Backspace at a line's start, the joined line
+// coloured anew (plain text taking an end tag) without changing height:
+// every line below moves up and is repainted, though the change now lies
+// within one line.
+void tst_TextBoxDecorations::joinedLinesRepaintTheLinesBelow() {
+    GutterTextBox text;
+    new TextBoxDecorations(&text, text, *m_options);
+    text.setPlainText(QStringLiteral("<BODY>\nabc\n</p>\n<P>x</P>\n</BODY>"));
+    text.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&text));
+    text.setTextCursor(QTextCursor(text.document()->findBlockByNumber(2)));
+    QCoreApplication::processEvents();
+
+    PaintRecorder recorder;
+    text.viewport()->installEventFilter(&recorder);
+    QTest::keyClick(&text, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    QCOMPARE(text.blockCount(), 4);
     QVERIFY(recorder.painted.boundingRect().bottom() >= text.viewport()->height() - 1);
 }
 
