@@ -50,6 +50,8 @@ void DocumentTextBox::insertFromMimeData(const QMimeData* source) {
 }
 
 void DocumentTextBox::paintEvent(QPaintEvent* event) {
+    if (m_underlay)
+        m_underlay(event->rect(), firstVisibleBlock(), contentOffset());
     QPlainTextEdit::paintEvent(event);
     // Over the text, so that the caret line's tint or a selection does not
     // hide what is drawn.

@@ -8,7 +8,8 @@
 // The document's text box. Files dragged onto it are not pasted as text:
 // the drop goes on to the main window, which opens them. It makes room at
 // its left for the line numbers.
-// The marks on wide spaces draw from inside its painting (OverlayHost).
+// The marks on wide spaces and the tag marks draw from inside its painting
+// (OverlayHost).
 class DocumentTextBox : public QPlainTextEdit, public GutterHost, public OverlayHost {
     Q_OBJECT
 public:
@@ -16,6 +17,7 @@ public:
 
     void setGutterWidth(int width) override { setViewportMargins(width, 0, 0, 0); }
     void setOverlay(Overlay overlay) override { m_overlay = std::move(overlay); }
+    void setUnderlay(Overlay underlay) override { m_underlay = std::move(underlay); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,5 +29,6 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    Overlay m_underlay;
     Overlay m_overlay;
 };

@@ -3,7 +3,9 @@
 #include "highlight/afterrepaint.h"
 #include "highlight/highlightcolors.h"
 #include "highlight/htmlhighlighter.h"
+#include "highlight/widespacemarks.h"
 
+#include <QPainter>
 #include <QPlainTextEdit>
 
 TagMatchMarker::TagMatchMarker(QPlainTextEdit* editor)
@@ -11,6 +13,16 @@ TagMatchMarker::TagMatchMarker(QPlainTextEdit* editor)
     , m_editor(editor)
     , m_matcher(new DocumentTagMatcher(editor->document(), this))
     , m_refresh(new AfterRepaint([this] { apply(); }, this)) {
+    // Drawn as selections, a marked line is drawn three times over, clipped
+    // by paths, at every key; under the text it is one fill.
+    if (auto* host = dynamic_cast<OverlayHost*>(editor)) {
+        m_drawnUnder = true;
+        host->setUnderlay([marker = QPointer<TagMatchMarker>(this)](
+                              const QRect& area, const QTextBlock&, const QPointF&) {
+            if (marker)
+                marker->paintUnder(area);
+        });
+    }
     setFollowing(true);
 }
 
@@ -25,7 +37,7 @@ void TagMatchMarker::useBlockStatesOf(HtmlHighlighter* highlighter) {
     m_states = highlighter;
 }
 
-QList<QTextEdit::ExtraSelection> TagMatchMarker::selections() {
+QList<QTextCursor> TagMatchMarker::marksAtCaret() {
     if (!m_editor)
         return {};
     const QTextCursor caret = m_editor->textCursor();
@@ -35,16 +47,59 @@ QList<QTextEdit::ExtraSelection> TagMatchMarker::selections() {
     const std::optional<TagMatch> match = m_matcher->match(caret.position());
     if (!match || !match->partner)
         return {};
-    QTextCharFormat format;
-    format.setBackground(markBackgroundFor(m_editor->palette().color(QPalette::Base)));
-    QList<QTextEdit::ExtraSelection> marks;
+    QList<QTextCursor> marks;
     for (const TextRange& range : {match->tag, *match->partner}) {
         QTextCursor cursor(m_editor->document());
         cursor.setPosition(range.start);
         cursor.setPosition(range.end, QTextCursor::KeepAnchor);
-        marks.append({cursor, format});
+        marks.append(cursor);
     }
     return marks;
+}
+
+QList<QTextEdit::ExtraSelection> TagMatchMarker::selections() {
+    if (!m_editor || m_drawnUnder)
+        return {};
+    QTextCharFormat format;
+    format.setBackground(markBackgroundFor(m_editor->palette().color(QPalette::Base)));
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const QTextCursor& mark : marksAtCaret())
+        marks.append({mark, format});
+    return marks;
+}
+
+// Where the marks lie in the viewport, a rect for each line they cover (the
+// text box does not wrap).
+QRegion TagMatchMarker::regionOf(const QList<QTextCursor>& marks) const {
+    QRegion region;
+    for (const QTextCursor& mark : marks) {
+        QTextCursor from(mark);
+        from.setPosition(mark.selectionStart());
+        const int end = mark.selectionEnd();
+        while (from.position() < end) {
+            QTextCursor to(from);
+            to.setPosition(std::min(end, from.block().position() + from.block().length() - 1));
+            const QRect left = m_editor->cursorRect(from);
+            const QRect right = m_editor->cursorRect(to);
+            region += QRect(left.left(), left.top(), std::max(1, right.left() - left.left()),
+                            left.height());
+            if (!from.movePosition(QTextCursor::NextBlock))
+                break;
+        }
+    }
+    return region;
+}
+
+void TagMatchMarker::paintUnder(const QRect& area) {
+    if (!m_editor || m_marks.isEmpty())
+        return;
+    const QRegion marked = regionOf(m_marks) & area;
+    if (marked.isEmpty())
+        return;
+    QPainter painter(m_editor->viewport());
+    const QColor tint = markBackgroundFor(m_editor->palette().color(QPalette::Base));
+    for (const QRect& rect : marked)
+        painter.fillRect(rect, tint);
 }
 
 void TagMatchMarker::refresh() {
@@ -61,6 +116,14 @@ void TagMatchMarker::refresh() {
 void TagMatchMarker::apply() {
     if (!m_editor)
         return;
+    if (m_drawnUnder) {
+        const QList<QTextCursor> marks = marksAtCaret();
+        const QRegion changed = regionOf(m_marks) + regionOf(marks);
+        m_marks = marks;
+        if (!changed.isEmpty())
+            m_editor->viewport()->update(changed);
+        return;
+    }
     const QList<QTextEdit::ExtraSelection> marks = selections();
     // Most caret moves go from text to text: nothing to mark before or after,
     // and nothing to repaint.

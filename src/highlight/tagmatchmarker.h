@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRegion>
 #include <QTextEdit>
 
 class AfterRepaint;
@@ -34,8 +35,11 @@ class TagMatchMarker : public QObject {
 public:
     explicit TagMatchMarker(QPlainTextEdit* editor);
 
-    // The marks for the caret where it is now: both tags, or none.
+    // The marks for the caret where it is now: both tags, or none. None on
+    // a text box that is an OverlayHost: there the marker draws them under
+    // the text itself, and they are no selections of the text box.
     QList<QTextEdit::ExtraSelection> selections();
+    bool drawsUnderText() const { return m_drawnUnder; }
 
     void setFollowing(bool following);
 
@@ -54,10 +58,15 @@ public Q_SLOTS:
 
 private:
     void apply();
+    QList<QTextCursor> marksAtCaret();
+    QRegion regionOf(const QList<QTextCursor>& marks) const;
+    void paintUnder(const QRect& area);
 
     QPointer<QPlainTextEdit> m_editor;
     DocumentTagMatcher* m_matcher = nullptr;
     AfterRepaint* m_refresh = nullptr;
     QMetaObject::Connection m_following;
     QPointer<HtmlHighlighter> m_states;
+    bool m_drawnUnder = false;
+    QList<QTextCursor> m_marks; // drawn under the text
 };

@@ -39,6 +39,12 @@ void TextBoxDecorations::setExtraMarks(const QList<QTextEdit::ExtraSelection>& m
     if (!m_editor || (marks.isEmpty() && m_extraMarks.isEmpty()))
         return;
     m_extraMarks = marks;
+    if (m_tagMarker->drawsUnderText()) {
+        // The tag marks are drawn apart, following the caret by themselves:
+        // the problems are the only selections.
+        showMarks();
+        return;
+    }
     const bool own = !m_extraMarks.isEmpty();
     m_tagMarker->setFollowing(!own);
     disconnect(m_caretFollower);

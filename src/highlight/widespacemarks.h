@@ -19,11 +19,14 @@ class QPlainTextEdit;
 //         if (m_overlay)
 //             m_overlay(event->rect(), firstVisibleBlock(), contentOffset());
 //     }
+// An underlay is drawn the same way before the text, under it: a tint
+// there leaves the text and its colours as they are.
 class OverlayHost {
 public:
     using Overlay =
         std::function<void(const QRect& area, const QTextBlock& first, const QPointF& offset)>;
     virtual void setOverlay(Overlay overlay) = 0;
+    virtual void setUnderlay(Overlay underlay) = 0;
 
 protected:
     ~OverlayHost() = default;

@@ -1,6 +1,7 @@
 #include "highlight/highlightcolors.h"
 #include "highlight/htmlhighlighter.h"
 #include "highlight/tagmatchmarker.h"
+#include "highlight/widespacemarks.h"
 
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -12,6 +13,7 @@ private Q_SLOTS:
     void marksFollowCaretAndEdits();
     void lineStatesNeverHideATag_data();
     void lineStatesNeverHideATag();
+    void marksDrawnUnderTheTextOfAHost();
     void jumpToPartner_data();
     void jumpToPartner();
 };
@@ -112,6 +114,62 @@ void tst_TagMatchMarker::lineStatesNeverHideATag() {
         QVERIFY2(!findMatchingTag(page, caret), qPrintable(QString::number(caret)));
     }
     QVERIFY(spared > 0);
+}
+
+namespace {
+
+// A text box that lets the marks be drawn under its text, as the document's
+// does.
+class HostTextBox : public QPlainTextEdit, public OverlayHost {
+public:
+    void setOverlay(Overlay) override {}
+    void setUnderlay(Overlay underlay) override { m_underlay = std::move(underlay); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (m_underlay)
+            m_underlay(event->rect(), firstVisibleBlock(), contentOffset());
+        QPlainTextEdit::paintEvent(event);
+    }
+
+private:
+    Overlay m_underlay;
+};
+
+} // namespace
+
+// On such a text box the marks are no selections: the tint is painted under
+// both tags, follows the caret, and leaves the text box's selections to
+// others.
+void tst_TagMatchMarker::marksDrawnUnderTheTextOfAHost() {
+    HostTextBox text;
+    auto* marker = new TagMatchMarker(&text);
+    QVERIFY(marker->drawsUnderText());
+    text.setPlainText(QStringLiteral("<UL>\n<LI>一つ</LI>\n</UL>"));
+    text.resize(300, 200);
+    text.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&text));
+    const QColor tint = markBackgroundFor(text.palette().color(QPalette::Base));
+    // Just inside the "<" of a tag, where no glyph reaches the line's top.
+    const auto tinted = [&](int position) {
+        QTextCursor at(text.document());
+        at.setPosition(position);
+        const QRect place = text.cursorRect(at);
+        const QImage image = text.viewport()->grab().toImage();
+        return image.pixelColor(place.left() + 1, place.top()) == tint;
+    };
+    const int endTag = int(text.toPlainText().indexOf(u"</UL>"));
+
+    placeCaret(text, 2);
+    QCoreApplication::processEvents();
+    QVERIFY(text.extraSelections().isEmpty());
+    QVERIFY(tinted(0));
+    QVERIFY(tinted(endTag));
+
+    placeCaret(text, int(text.toPlainText().indexOf(u"一つ")) + 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!tinted(0));
+    QVERIFY(!tinted(endTag));
 }
 
 void tst_TagMatchMarker::jumpToPartner_data() {
