@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 TagMatchMarker::TagMatchMarker(QPlainTextEdit* editor)
     : QObject(editor)
     , m_editor(editor)
@@ -118,6 +120,16 @@ void TagMatchMarker::apply() {
         return;
     if (m_drawnUnder) {
         const QList<QTextCursor> marks = marksAtCaret();
+        // The marks move with the text: after a key typed beside a tag they
+        // already stand where they belong, and the key's repaint drew them.
+        const auto range = [](const QTextCursor& mark) {
+            return std::pair(mark.selectionStart(), mark.selectionEnd());
+        };
+        if (std::equal(marks.begin(), marks.end(), m_marks.begin(), m_marks.end(),
+                       [&](const QTextCursor& a, const QTextCursor& b) {
+                           return range(a) == range(b);
+                       }))
+            return;
         const QRegion changed = regionOf(m_marks) + regionOf(marks);
         m_marks = marks;
         if (!changed.isEmpty())
