@@ -20,9 +20,9 @@ TagMatchMarker::TagMatchMarker(QPlainTextEdit* editor)
     if (auto* host = dynamic_cast<OverlayHost*>(editor)) {
         m_drawnUnder = true;
         host->setUnderlay([marker = QPointer<TagMatchMarker>(this)](
-                              const QRect& area, const QTextBlock&, const QPointF&) {
+                              const QRect& area, const QTextBlock& first, const QPointF&) {
             if (marker)
-                marker->paintUnder(area);
+                marker->paintUnder(area, first);
         });
     }
     setFollowing(true);
@@ -70,21 +70,28 @@ QList<QTextEdit::ExtraSelection> TagMatchMarker::selections() {
     return marks;
 }
 
-// Where the marks lie in the viewport, a rect for each line they cover (the
-// text box does not wrap).
-QRegion TagMatchMarker::regionOf(const QList<QTextCursor>& marks) const {
+// Where the marks lie in the viewport, a rect for each of their lines from
+// `first` to `last` (the text box does not wrap). Lines out of view are left
+// out: finding a line's place walks from the top of the view to it, and a
+// partner may lie thousands of lines away.
+QRegion TagMatchMarker::regionOf(const QList<QTextCursor>& marks, const QTextBlock& first,
+                                 const QTextBlock& last) const {
     QRegion region;
+    if (!first.isValid() || !last.isValid())
+        return region;
     for (const QTextCursor& mark : marks) {
         QTextCursor from(mark);
         from.setPosition(mark.selectionStart());
         const int end = mark.selectionEnd();
-        while (from.position() < end) {
-            QTextCursor to(from);
-            to.setPosition(std::min(end, from.block().position() + from.block().length() - 1));
-            const QRect left = m_editor->cursorRect(from);
-            const QRect right = m_editor->cursorRect(to);
-            region += QRect(left.left(), left.top(), std::max(1, right.left() - left.left()),
-                            left.height());
+        while (from.position() < end && from.block().blockNumber() <= last.blockNumber()) {
+            if (from.block().blockNumber() >= first.blockNumber()) {
+                QTextCursor to(from);
+                to.setPosition(std::min(end, from.block().position() + from.block().length() - 1));
+                const QRect left = m_editor->cursorRect(from);
+                const QRect right = m_editor->cursorRect(to);
+                region += QRect(left.left(), left.top(), std::max(1, right.left() - left.left()),
+                                left.height());
+            }
             if (!from.movePosition(QTextCursor::NextBlock))
                 break;
         }
@@ -92,10 +99,18 @@ QRegion TagMatchMarker::regionOf(const QList<QTextCursor>& marks) const {
     return region;
 }
 
-void TagMatchMarker::paintUnder(const QRect& area) {
+QRegion TagMatchMarker::regionInView(const QList<QTextCursor>& marks) const {
+    const QTextBlock first = m_editor->cursorForPosition(QPoint(0, 0)).block();
+    const QTextBlock last =
+        m_editor->cursorForPosition(QPoint(0, m_editor->viewport()->height())).block();
+    return regionOf(marks, first, last);
+}
+
+void TagMatchMarker::paintUnder(const QRect& area, const QTextBlock& first) {
     if (!m_editor || m_marks.isEmpty())
         return;
-    const QRegion marked = regionOf(m_marks) & area;
+    const QTextBlock last = m_editor->cursorForPosition(QPoint(0, area.bottom())).block();
+    const QRegion marked = regionOf(m_marks, first, last) & area;
     if (marked.isEmpty())
         return;
     QPainter painter(m_editor->viewport());
@@ -130,7 +145,7 @@ void TagMatchMarker::apply() {
                            return range(a) == range(b);
                        }))
             return;
-        const QRegion changed = regionOf(m_marks) + regionOf(marks);
+        const QRegion changed = regionInView(m_marks) + regionInView(marks);
         m_marks = marks;
         if (!changed.isEmpty())
             m_editor->viewport()->update(changed);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
+#include <QTextBlock>
 #include <QTextEdit>
 
 class AfterRepaint;
@@ -59,8 +60,10 @@ public Q_SLOTS:
 private:
     void apply();
     QList<QTextCursor> marksAtCaret();
-    QRegion regionOf(const QList<QTextCursor>& marks) const;
-    void paintUnder(const QRect& area);
+    QRegion regionOf(const QList<QTextCursor>& marks, const QTextBlock& first,
+                     const QTextBlock& last) const;
+    QRegion regionInView(const QList<QTextCursor>& marks) const;
+    void paintUnder(const QRect& area, const QTextBlock& first);
 
     QPointer<QPlainTextEdit> m_editor;
     DocumentTagMatcher* m_matcher = nullptr;
