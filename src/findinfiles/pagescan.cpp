@@ -88,6 +88,24 @@ qsizetype skipPlainAscii(const uchar* data, qsizetype from, qsizetype size) {
     return from;
 }
 
+// What a byte begins in UTF-8: a character of `length` bytes whose second
+// byte lies in [low, high] (the rest in 80 to BF), or nothing (length 0).
+struct Utf8Lead {
+    int length = 0;
+    uchar low = 0x80;
+    uchar high = 0xBF;
+};
+
+Utf8Lead utf8Lead(uchar b) {
+    if (b >= 0xC2 && b <= 0xDF)
+        return {2};
+    if (b >= 0xE0 && b <= 0xEF)
+        return {3, uchar(b == 0xE0 ? 0xA0 : 0x80), uchar(b == 0xED ? 0x9F : 0xBF)};
+    if (b >= 0xF0 && b <= 0xF4)
+        return {4, uchar(b == 0xF0 ? 0x90 : 0x80), uchar(b == 0xF4 ? 0x8F : 0xBF)};
+    return {};
+}
+
 // The UTF-8 validity read that detection makes (profileUtf8: a fault is a
 // byte that begins no character or a character that breaks off), answering
 // only "valid or not", for the pages that turn out valid: every UTF-8 page.
@@ -117,33 +135,15 @@ Scan scanUtf8(const uchar* data, qsizetype size, bool* eightBit) {
             }
             if (i >= size || data[i] < 0x80)
                 break;
-            const uchar b = data[i];
-            if (b >= 0xE0 && b <= 0xEF) {
-                if (i + 2 >= size)
-                    return Scan::Invalid;
-                const uchar second = data[i + 1];
-                const uchar low = b == 0xE0 ? 0xA0 : 0x80;
-                const uchar high = b == 0xED ? 0x9F : 0xBF;
-                if (second < low || second > high || (data[i + 2] & 0xC0) != 0x80)
-                    return Scan::Invalid;
-                i += 3;
-            } else if (b >= 0xC2 && b <= 0xDF) {
-                if (i + 1 >= size || (data[i + 1] & 0xC0) != 0x80)
-                    return Scan::Invalid;
-                i += 2;
-            } else if (b >= 0xF0 && b <= 0xF4) {
-                if (i + 3 >= size)
-                    return Scan::Invalid;
-                const uchar second = data[i + 1];
-                const uchar low = b == 0xF0 ? 0x90 : 0x80;
-                const uchar high = b == 0xF4 ? 0x8F : 0xBF;
-                if (second < low || second > high || (data[i + 2] & 0xC0) != 0x80 ||
-                    (data[i + 3] & 0xC0) != 0x80)
-                    return Scan::Invalid;
-                i += 4;
-            } else {
+            const Utf8Lead lead = utf8Lead(data[i]);
+            if (lead.length == 0 || i + lead.length > size || data[i + 1] < lead.low ||
+                data[i + 1] > lead.high)
                 return Scan::Invalid;
+            for (int k = 2; k < lead.length; ++k) {
+                if ((data[i + k] & 0xC0) != 0x80)
+                    return Scan::Invalid;
             }
+            i += lead.length;
         } while (i < size && data[i] >= 0x80);
     }
 }
@@ -229,9 +229,9 @@ struct CodeTable {
         return (*pairAsRead)[qFromLittleEndian(code)];
     }
 
-    // decodesWhole's answer where the page holds no stop byte; Stop at the
-    // first one. Pairs, the most of a Japanese page, are taken in a loop of
-    // their own.
+    // Whether the converter decodes every byte, where the page holds no stop
+    // byte; Stop at the first one. Pairs, the most of a Japanese page, are
+    // taken in a loop of their own.
     Scan scan(const uchar* p, qsizetype n) const {
         if (!asciiIsSingle)
             return Scan::Stop;
@@ -276,36 +276,6 @@ struct CodeTable {
             }
         }
         return Scan::Valid;
-    }
-
-    bool decodesWhole(QByteArrayView bytes) const {
-        const auto* p = reinterpret_cast<const uchar*>(bytes.data());
-        const qsizetype n = bytes.size();
-        for (qsizetype i = 0; i < n;) {
-            const uchar b = p[i];
-            if (b < 0x80 && asciiIsSingle) {
-                i = skipAscii(p, i, n);
-                continue;
-            }
-            switch (kind[b]) {
-            case ByteKind::Single:
-                ++i;
-                break;
-            case ByteKind::PairLead:
-                if (i + 1 >= n || !pairs->test(size_t(b << 8 | p[i + 1])))
-                    return false;
-                i += 2;
-                break;
-            case ByteKind::TripleLead:
-                if (i + 2 >= n || !triples->test(size_t(p[i + 1] << 8 | p[i + 2])))
-                    return false;
-                i += 3;
-                break;
-            case ByteKind::Invalid:
-                return false;
-            }
-        }
-        return true;
     }
 
     QList<QByteArray> codes() const {
@@ -373,21 +343,7 @@ Utf8Verdict utf8Verdict(const uchar* data, qsizetype size) {
         if (i >= size)
             break;
         do {
-            const uchar b = data[i];
-            int length = 0;
-            uchar low = 0x80;
-            uchar high = 0xBF;
-            if (b >= 0xE0 && b <= 0xEF) {
-                length = 3;
-                low = b == 0xE0 ? 0xA0 : 0x80;
-                high = b == 0xED ? 0x9F : 0xBF;
-            } else if (b >= 0xC2 && b <= 0xDF) {
-                length = 2;
-            } else if (b >= 0xF0 && b <= 0xF4) {
-                length = 4;
-                low = b == 0xF0 ? 0x90 : 0x80;
-                high = b == 0xF4 ? 0x8F : 0xBF;
-            }
+            const auto [length, low, high] = utf8Lead(data[i]);
             int fits = 1;
             while (fits < length && i + fits < size &&
                    (fits == 1 ? data[i + 1] >= low && data[i + 1] <= high
@@ -411,13 +367,6 @@ Utf8Verdict utf8Verdict(const uchar* data, qsizetype size) {
 }
 
 } // namespace
-
-std::optional<bool> decodesWhole(QByteArrayView bytes, TextEncoding encoding) {
-    const CodeTable* table = tableFor(encoding);
-    if (!table)
-        return std::nullopt;
-    return table->decodesWhole(bytes);
-}
 
 void prepareQuickRead(TextEncoding encoding) {
     tableFor(encoding);

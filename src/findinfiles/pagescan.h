@@ -20,14 +20,11 @@ struct PageEncoding {
 };
 std::optional<PageEncoding> quickEncoding(const QByteArray& bytes);
 
-// Whether the system's converter decodes every byte in the encoding (CP932
-// or EUC-JP), answered from tables that are read off the converter itself
-// the first time (which characters of one, two and three bytes it takes), so
-// the answer is the converter's. Nothing for other encodings.
-std::optional<bool> decodesWhole(QByteArrayView bytes, TextEncoding encoding);
-
-// Reads the converter's tables for the encoding (CP932 or EUC-JP) now, so
-// that a search can have it done while it does something else.
+// The quick read of CP932 and EUC-JP answers from tables read off the
+// system's converter itself the first time (which characters of one, two
+// and three bytes it takes), so its answers are the converter's. This reads
+// them for the encoding now, so that a search can have it done while it
+// does something else.
 void prepareQuickRead(TextEncoding encoding);
 
 // Every byte sequence of one character that the converter takes in the
