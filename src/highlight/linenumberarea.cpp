@@ -47,7 +47,7 @@ LineNumberArea::LineNumberArea(QPlainTextEdit* editor, GutterHost& host)
     connect(editor, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
         if (dy != 0)
             scroll(0, dy);
-        else if (!withinCaretLine(rect))
+        else if (!leavesTheNumbers(rect))
             update(0, rect.y(), width(), rect.height());
     });
     // The bold number follows the caret from line to line.
@@ -89,13 +89,14 @@ int LineNumberArea::digitWidth() const {
 // line alone. A line added or taken away, or one that grew, repaints the
 // text down to the bottom, and a caret gone to another line is followed
 // by itself.
-bool LineNumberArea::withinCaretLine(const QRect& changed) const {
+bool LineNumberArea::leavesTheNumbers(const QRect& changed) const {
+    // A line added or taken away repaints every line below it. Lines are all
+    // as tall as the caret's, unless a fallback face makes one taller; a
+    // change there is taken to move the numbers.
     const QTextBlock line = m_editor->textCursor().block();
     const qreal height = m_editor->document()->documentLayout()->blockBoundingRect(line).height();
-    const int caretMiddle = m_editor->cursorRect().center().y();
     // The text box asks for a pixel more on each side of what changed.
-    return changed.height() <= qCeil(height) + 2 && changed.top() <= caretMiddle &&
-           caretMiddle <= changed.bottom();
+    return changed.height() <= qCeil(height) + 2;
 }
 
 QSize LineNumberArea::sizeHint() const {

@@ -52,7 +52,8 @@ protected:
 private:
     void updateWidth();
     void placeOnEditor();
-    bool withinCaretLine(const QRect& changed) const;
+    // True for a change within one line, which moves no number.
+    bool leavesTheNumbers(const QRect& changed) const;
     // The widest digit of the text box's font, normal or bold; measured
     // again only when the font changes.
     int digitWidth() const;

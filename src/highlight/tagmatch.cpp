@@ -1,7 +1,9 @@
 #include "highlight/tagmatch.h"
 
+#include "highlight/htmlhighlighter.h"
 #include "htmlschema/htmlschema.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -12,6 +14,36 @@ struct TagCollector {
     std::vector<HtmlTag>& tags;
     void token(HtmlToken, int, int) {}
     void tag(const HtmlTag& tag) { tags.push_back(tag); }
+};
+
+bool hasPartner(const HtmlTag& tag, QStringView name) {
+    return !tag.selfClosing && !isVoidElement(name);
+}
+
+// Walks from a tag towards its partner. Tags of the same name on the way
+// that face the same way open a level, those facing back close one.
+class PartnerCount {
+public:
+    PartnerCount(const HtmlTag& tag, QStringView name)
+        : m_tag(tag)
+        , m_name(name) {}
+
+    // True when `other`, the next tag on the way, is the partner.
+    bool isPartner(const HtmlTag& other, QStringView otherName) {
+        if (other.selfClosing || other.nameLength != m_tag.nameLength ||
+            otherName.compare(m_name, Qt::CaseInsensitive) != 0)
+            return false;
+        if (other.isEnd == m_tag.isEnd) {
+            ++m_depth;
+            return false;
+        }
+        return m_depth-- == 0;
+    }
+
+private:
+    const HtmlTag& m_tag;
+    QStringView m_name;
+    int m_depth = 0;
 };
 
 } // namespace
@@ -54,55 +86,189 @@ std::optional<TagMatch> HtmlTagIndex::match(int caret) const {
 std::optional<TextRange> HtmlTagIndex::partnerOf(std::size_t index) const {
     const HtmlTag& tag = m_tags[index];
     const QStringView name = nameOf(tag);
-    if (tag.selfClosing || isVoidElement(name))
+    if (!hasPartner(tag, name))
         return std::nullopt;
-    auto sameName = [&](const HtmlTag& other) {
-        return other.nameLength == tag.nameLength &&
-               nameOf(other).compare(name, Qt::CaseInsensitive) == 0;
-    };
-    // Tags of the same name in the direction of the partner: those facing the
-    // same way open a level, those facing back close one.
-    int depth = 0;
-    auto visit = [&](const HtmlTag& other) {
-        if (other.selfClosing || !sameName(other))
-            return false;
-        if (other.isEnd == tag.isEnd) {
-            ++depth;
-            return false;
-        }
-        return depth-- == 0;
-    };
+    PartnerCount count(tag, name);
     if (tag.isEnd) {
         for (std::size_t i = index; i-- > 0;) {
-            if (visit(m_tags[i]))
+            if (count.isPartner(m_tags[i], nameOf(m_tags[i])))
                 return TextRange{m_tags[i].start, m_tags[i].end};
         }
     } else {
         for (std::size_t i = index + 1; i < m_tags.size(); ++i) {
-            if (visit(m_tags[i]))
+            if (count.isPartner(m_tags[i], nameOf(m_tags[i])))
                 return TextRange{m_tags[i].start, m_tags[i].end};
         }
     }
     return std::nullopt;
 }
 
-bool lineShowsNoTagAt(const QTextBlock& block, int caret) {
+namespace {
+
+int stateAtStart(const QTextBlock& block) {
     const QTextBlock previous = block.previous();
-    const int stateBefore = previous.isValid() ? previous.userState() : HtmlScanner::TextState;
-    if (stateBefore < 0 || HtmlScanner::isInTag(stateBefore))
-        return false;
-    std::vector<HtmlTag> tags;
-    TagCollector collector{tags};
-    HtmlScanner scanner;
-    const int stateAfter = scanner.scan(block.text(), 0, stateBefore, collector);
-    // A line that ends in another state than the one kept was edited since
-    // it was coloured: what follows it cannot be trusted either.
-    if (stateAfter != block.userState() || HtmlScanner::isInTag(stateAfter))
-        return false;
-    const int offset = caret - block.position();
-    return std::none_of(tags.begin(), tags.end(), [offset](const HtmlTag& tag) {
-        return tag.start <= offset && offset <= tag.end;
-    });
+    return previous.isValid() ? previous.userState() : HtmlScanner::TextState;
+}
+
+// The first line of the tag that `block` begins inside of, or `block`.
+QTextBlock startOutsideTags(QTextBlock block) {
+    while (HtmlScanner::isInTag(stateAtStart(block)))
+        block = block.previous();
+    return block;
+}
+
+// Finds the tag at a caret and its partner by scanning the document's lines
+// near the caret, each from the scanner state the colouring keeps at the end
+// of the line before it: typing costs the lines between the two tags, not the
+// page. Gives up after `budget` characters, where a scan of the whole page,
+// kept until the next edit, serves better.
+class LineTagSearch {
+public:
+    LineTagSearch(const QTextDocument& document, int budget)
+        : m_document(document)
+        , m_budget(budget) {}
+
+    LineTagMatch find(int caret) {
+        LineTagMatch answer;
+        answer.decided = find(caret, answer.match);
+        return answer;
+    }
+
+private:
+    // False when the search gave up; otherwise `match` holds the answer.
+    bool find(int caret, std::optional<TagMatch>& match) {
+        match.reset();
+        const QTextBlock caretLine = m_document.findBlock(caret);
+        if (!caretLine.isValid())
+            return true;
+        QTextBlock last = caretLine;
+        while (HtmlScanner::isInTag(last.userState()) && last.next().isValid())
+            last = last.next();
+        const QTextBlock first = startOutsideTags(caretLine);
+        if (!read(first, last))
+            return false;
+        // The last tag beginning at or before the caret.
+        const auto after =
+            std::upper_bound(m_tags.begin(), m_tags.end(), caret,
+                             [](int pos, const FoundTag& found) { return pos < found.tag.start; });
+        if (after == m_tags.begin() || caret > std::prev(after)->tag.end)
+            return true;
+        const std::size_t index = std::size_t(after - m_tags.begin()) - 1;
+        const HtmlTag tag = m_tags[index].tag;
+        const QString name = nameOf(m_tags[index]).toString();
+        match = TagMatch{{tag.start, tag.end}, std::nullopt};
+        if (!hasPartner(tag, name))
+            return true;
+        PartnerCount count(tag, name);
+        return tag.isEnd ? findBackwards(count, index, first, match->partner)
+                         : findForwards(count, index, last, match->partner);
+    }
+
+    struct FoundTag {
+        HtmlTag tag;
+        int nameAt = 0; // in m_names
+    };
+
+    // Collects the tags that end on the lines from `first` to `last`, `first`
+    // beginning outside any tag, with the scanner that read them.
+    struct Collector {
+        LineTagSearch& search;
+        const QTextBlock& line;
+        QStringView text;
+        void token(HtmlToken, int, int) {}
+        void tag(const HtmlTag& tag) { search.keep(tag, line, text); }
+    };
+
+    bool read(QTextBlock first, const QTextBlock& last) {
+        m_tags.clear();
+        m_names.clear();
+        m_state = stateAtStart(first);
+        for (QTextBlock line = first; line.isValid(); line = line.next()) {
+            if (!readLine(line))
+                return false;
+            if (line == last)
+                break;
+        }
+        return true;
+    }
+
+    bool readLine(const QTextBlock& line) {
+        const QString text = line.text();
+        m_budget -= int(text.size()) + 1;
+        if (m_budget < 0)
+            return false;
+        Collector collector{*this, line, text};
+        m_state = m_scanner.scan(text, line.position(), m_state, collector);
+        return true;
+    }
+
+    void keep(const HtmlTag& tag, const QTextBlock& line, QStringView text) {
+        // A tag across lines has its name on an earlier line than its ">".
+        const QTextBlock nameLine =
+            tag.nameStart >= line.position() ? line : m_document.findBlock(tag.nameStart);
+        const QString earlier = nameLine == line ? QString() : nameLine.text();
+        const QStringView lineText = nameLine == line ? text : QStringView(earlier);
+        m_tags.push_back({tag, int(m_names.size())});
+        m_names += lineText.sliced(tag.nameStart - nameLine.position(), tag.nameLength);
+    }
+
+    QStringView nameOf(const FoundTag& found) const {
+        return QStringView(m_names).sliced(found.nameAt, found.tag.nameLength);
+    }
+
+    bool findForwards(PartnerCount& count, std::size_t index, QTextBlock last,
+                      std::optional<TextRange>& partner) {
+        std::size_t next = index + 1;
+        while (true) {
+            for (; next < m_tags.size(); ++next) {
+                if (count.isPartner(m_tags[next].tag, nameOf(m_tags[next]))) {
+                    partner = TextRange{m_tags[next].tag.start, m_tags[next].tag.end};
+                    return true;
+                }
+            }
+            // The scanner goes on from where it stopped, line by line.
+            last = last.next();
+            if (!last.isValid())
+                return true;
+            if (!readLine(last))
+                return false;
+        }
+    }
+
+    bool findBackwards(PartnerCount& count, std::size_t index, QTextBlock first,
+                       std::optional<TextRange>& partner) {
+        std::size_t before = index;
+        while (true) {
+            while (before-- > 0) {
+                if (count.isPartner(m_tags[before].tag, nameOf(m_tags[before]))) {
+                    partner = TextRange{m_tags[before].tag.start, m_tags[before].tag.end};
+                    return true;
+                }
+            }
+            // The lines before, read from the first of them that begins
+            // outside a tag.
+            const QTextBlock last = first.previous();
+            if (!last.isValid())
+                return true;
+            first = startOutsideTags(last);
+            if (!read(first, last))
+                return false;
+            before = m_tags.size();
+        }
+    }
+
+    const QTextDocument& m_document;
+    int m_budget;
+    HtmlScanner m_scanner;
+    int m_state = HtmlScanner::TextState;
+    std::vector<FoundTag> m_tags;
+    QString m_names;
+};
+
+} // namespace
+
+LineTagMatch matchFromLines(const QTextDocument& document, int caret, int budget) {
+    return LineTagSearch(document, budget).find(caret);
 }
 
 std::optional<TagMatch> findMatchingTag(const QString& text, int caret) {
@@ -126,15 +292,28 @@ std::optional<int> matchingTagPosition(const QString& text, int caret) {
 DocumentTagMatcher::DocumentTagMatcher(QTextDocument* document, QObject* parent)
     : QObject(parent)
     , m_document(document) {
-    connect(document, &QTextDocument::contentsChange, this, [this] { m_current = false; });
+    connect(document, &QTextDocument::contentsChange, this, [this] {
+        m_indexCurrent = false;
+        m_edited = true;
+    });
+}
+
+void DocumentTagMatcher::useBlockStatesOf(const HtmlHighlighter* highlighter) {
+    m_states = highlighter;
 }
 
 std::optional<TagMatch> DocumentTagMatcher::match(int caret) {
     if (!m_document)
         return std::nullopt;
-    if (!m_current) {
+    m_edited = false;
+    if (!m_indexCurrent && m_states && m_states->blockStatesCurrent()) {
+        const LineTagMatch fromLines = matchFromLines(*m_document, caret, LineSearchBudget);
+        if (fromLines.decided)
+            return fromLines.match;
+    }
+    if (!m_indexCurrent) {
         m_index.rescan(m_document->toPlainText());
-        m_current = true;
+        m_indexCurrent = true;
     }
     return m_index.match(caret);
 }

@@ -4,12 +4,12 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTextBlock>
 #include <QString>
 
 #include <optional>
 #include <vector>
 
+class HtmlHighlighter;
 class QTextDocument;
 
 // A run of text from `start` up to, not including, `end`.
@@ -65,35 +65,51 @@ private:
     std::vector<HtmlTag> m_tags;
 };
 
-// True when the caret surely stands in no tag, told from its line alone and
-// the block states the colouring keeps (each line's userState() is the
-// scanner state the line ends in, as HtmlHighlighter sets it). False when
-// the line cannot tell: it begins or ends inside a tag, the caret is in one
-// of its tags, or its states are not current.
-bool lineShowsNoTagAt(const QTextBlock& block, int caret);
-
 // One-off questions over a text (positions as in QTextCursor::position()).
 std::optional<TagMatch> findMatchingTag(const QString& text, int caret);
+
+// The tag at the caret and its partner, found by scanning the document's
+// lines around the caret, each from the scanner state the line before it
+// ends in as the colouring keeps it (QTextBlock::userState(), set by
+// HtmlHighlighter and current while its blockStatesCurrent()). Not decided
+// when the partner lies more than `budget` characters away.
+struct LineTagMatch {
+    bool decided = false;
+    std::optional<TagMatch> match;
+};
+LineTagMatch matchFromLines(const QTextDocument& document, int caret, int budget);
 
 // Where the caret goes for "対応するタグへ移動(&J)": the partner's "<". Nothing
 // (the caret stays) outside a tag, in a void, self-closed or unclosed tag.
 std::optional<int> matchingTagPosition(const QString& text, int caret);
 
 // The tag index of a document, scanned again only after the text changed, so
-// that moving the caret through an unchanged page costs no scanning.
+// that moving the caret through an unchanged page costs no scanning. With the
+// colouring's block states (each line's userState() is the scanner state
+// the line ends in, as HtmlHighlighter keeps it), a question after an edit
+// is answered from the lines around the caret instead, as long as the
+// partner lies within LineSearchBudget characters: typing costs no scan of
+// the page.
 class DocumentTagMatcher : public QObject {
     Q_OBJECT
 public:
     DocumentTagMatcher(QTextDocument* document, QObject* parent);
 
+    static constexpr int LineSearchBudget = 16384;
+
+    void useBlockStatesOf(const HtmlHighlighter* highlighter);
+
     std::optional<TagMatch> match(int caret);
     // As matchingTagPosition() over the document's text.
     std::optional<int> matchingTagPosition(int caret);
-    // False when the next question scans the page first (after an edit).
-    bool isCurrent() const { return m_current; }
+    // False after an edit until the next question, which may have to scan
+    // the page or the lines around the caret first.
+    bool isCurrent() const { return !m_edited; }
 
 private:
     QPointer<QTextDocument> m_document;
+    QPointer<const HtmlHighlighter> m_states;
     HtmlTagIndex m_index;
-    bool m_current = false;
+    bool m_indexCurrent = false;
+    bool m_edited = true;
 };

@@ -5,10 +5,12 @@
 #include "highlight/htmlhighlighter.h"
 #include "highlight/widespacemarks.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <optional>
 
 TagMatchMarker::TagMatchMarker(QPlainTextEdit* editor)
     : QObject(editor)
@@ -20,9 +22,9 @@ TagMatchMarker::TagMatchMarker(QPlainTextEdit* editor)
     if (auto* host = dynamic_cast<OverlayHost*>(editor)) {
         m_drawnUnder = true;
         host->setUnderlay([marker = QPointer<TagMatchMarker>(this)](
-                              const QRect& area, const QTextBlock& first, const QPointF&) {
+                              const QRect& area, const QTextBlock& first, const QPointF& offset) {
             if (marker)
-                marker->paintUnder(area, first);
+                marker->paintUnder(area, first, offset);
         });
     }
     setFollowing(true);
@@ -36,17 +38,13 @@ void TagMatchMarker::setFollowing(bool following) {
 }
 
 void TagMatchMarker::useBlockStatesOf(HtmlHighlighter* highlighter) {
-    m_states = highlighter;
+    m_matcher->useBlockStatesOf(highlighter);
 }
 
 QList<QTextCursor> TagMatchMarker::marksAtCaret() {
     if (!m_editor)
         return {};
-    const QTextCursor caret = m_editor->textCursor();
-    if (!m_matcher->isCurrent() && m_states && m_states->blockStatesCurrent() &&
-        lineShowsNoTagAt(caret.block(), caret.position()))
-        return {};
-    const std::optional<TagMatch> match = m_matcher->match(caret.position());
+    const std::optional<TagMatch> match = m_matcher->match(m_editor->textCursor().position());
     if (!match || !match->partner)
         return {};
     QList<QTextCursor> marks;
@@ -70,12 +68,14 @@ QList<QTextEdit::ExtraSelection> TagMatchMarker::selections() {
     return marks;
 }
 
-// Where the marks lie in the viewport, a rect for each of their lines from
-// `first` to `last` (the text box does not wrap). Lines out of view are left
-// out: finding a line's place walks from the top of the view to it, and a
-// partner may lie thousands of lines away.
-QRegion TagMatchMarker::regionOf(const QList<QTextCursor>& marks, const QTextBlock& first,
-                                 const QTextBlock& last) const {
+// Where the marks lie in the viewport, a rect for each of their lines in
+// view (the text box does not wrap). Lines out of view are left out: finding
+// a line's place walks from the top of the view to it, and a partner may lie
+// thousands of lines away. Asked only when the marks change.
+QRegion TagMatchMarker::regionInView(const QList<QTextCursor>& marks) const {
+    const QTextBlock first = m_editor->cursorForPosition(QPoint(0, 0)).block();
+    const QTextBlock last =
+        m_editor->cursorForPosition(QPoint(0, m_editor->viewport()->height())).block();
     QRegion region;
     if (!first.isValid() || !last.isValid())
         return region;
@@ -89,8 +89,9 @@ QRegion TagMatchMarker::regionOf(const QList<QTextCursor>& marks, const QTextBlo
                 to.setPosition(std::min(end, from.block().position() + from.block().length() - 1));
                 const QRect left = m_editor->cursorRect(from);
                 const QRect right = m_editor->cursorRect(to);
-                region += QRect(left.left(), left.top(), std::max(1, right.left() - left.left()),
-                                left.height());
+                // A pixel more on each side than paintUnder() may round to.
+                region += QRect(left.left() - 1, left.top(),
+                                std::max(1, right.left() - left.left()) + 2, left.height());
             }
             if (!from.movePosition(QTextCursor::NextBlock))
                 break;
@@ -99,24 +100,50 @@ QRegion TagMatchMarker::regionOf(const QList<QTextCursor>& marks, const QTextBlo
     return region;
 }
 
-QRegion TagMatchMarker::regionInView(const QList<QTextCursor>& marks) const {
-    const QTextBlock first = m_editor->cursorForPosition(QPoint(0, 0)).block();
-    const QTextBlock last =
-        m_editor->cursorForPosition(QPoint(0, m_editor->viewport()->height())).block();
-    return regionOf(marks, first, last);
-}
-
-void TagMatchMarker::paintUnder(const QRect& area, const QTextBlock& first) {
+// Painted with every repaint of the text, a key's too: the lines' places
+// come from the block at the top of the view and the heights below it, and
+// only a marked line in the area is measured.
+void TagMatchMarker::paintUnder(const QRect& area, const QTextBlock& first, const QPointF& offset) {
     if (!m_editor || m_marks.isEmpty())
         return;
-    const QTextBlock last = m_editor->cursorForPosition(QPoint(0, area.bottom())).block();
-    const QRegion marked = regionOf(m_marks, first, last) & area;
-    if (marked.isEmpty())
-        return;
-    QPainter painter(m_editor->viewport());
-    const QColor tint = markBackgroundFor(m_editor->palette().color(QPalette::Base));
-    for (const QRect& rect : marked)
-        painter.fillRect(rect, tint);
+    const QAbstractTextDocumentLayout* layout = m_editor->document()->documentLayout();
+    QPointF blockTop = offset;
+    std::optional<QPainter> painter;
+    for (QTextBlock block = first; block.isValid() && blockTop.y() <= area.bottom();
+         block = block.next()) {
+        const qreal height = block.isVisible() ? layout->blockBoundingRect(block).height() : 0;
+        if (blockTop.y() + height >= area.top()) {
+            for (const QTextCursor& mark : std::as_const(m_marks)) {
+                const QRect rect = markOnLine(mark, block, blockTop) & area;
+                if (rect.isEmpty())
+                    continue;
+                if (!painter)
+                    painter.emplace(m_editor->viewport());
+                painter->fillRect(rect,
+                                  markBackgroundFor(m_editor->palette().color(QPalette::Base)));
+            }
+        }
+        blockTop.ry() += height;
+    }
+}
+
+// The part of `mark` on `block`, whose layout stands at `blockTop` in the
+// viewport; empty when the mark does not reach the block.
+QRect TagMatchMarker::markOnLine(const QTextCursor& mark, const QTextBlock& block,
+                                 const QPointF& blockTop) {
+    const int lineEnd = block.position() + block.length() - 1;
+    const int from = std::max(mark.selectionStart(), block.position());
+    if (from >= mark.selectionEnd() || mark.selectionStart() > lineEnd)
+        return {};
+    const int to = std::min(mark.selectionEnd(), lineEnd);
+    const QTextLine line = block.layout()->lineForTextPosition(from - block.position());
+    if (!line.isValid())
+        return {};
+    const int left = qRound(blockTop.x() + line.cursorToX(from - block.position()));
+    const int right = qRound(blockTop.x() + line.cursorToX(to - block.position()));
+    const qreal top = blockTop.y() + line.y();
+    return QRect(left, qRound(top), std::max(1, right - left),
+                 qRound(top + line.height()) - qRound(top));
 }
 
 void TagMatchMarker::refresh() {

@@ -26,7 +26,8 @@ class QPlainTextEdit;
 // with setFollowing(false), calls selections() on cursorPositionChanged and
 // hands the text box both lists.
 //
-// The page is scanned once after each change of the text; caret moves
+// The page is scanned once after each change of the text, unless the
+// colouring's line states answer (see DocumentTagMatcher); caret moves
 // through an unchanged page only look up the scan. After an edit the marks
 // follow at the next turn of the event loop, so that a burst of keystrokes
 // (or opening a page) costs one scan, not one per keystroke, and only after
@@ -44,9 +45,9 @@ public:
 
     void setFollowing(bool following);
 
-    // After an edit, a caret that its line shows to stand in no tag is
-    // answered from the colouring's block states, without scanning the
-    // page again: typing in the text of a large page stays cheap.
+    // After an edit, the tags are read from the lines around the caret with
+    // the colouring's block states, without scanning the page again: typing
+    // in a large page stays cheap.
     void useBlockStatesOf(HtmlHighlighter* highlighter);
 
 public Q_SLOTS:
@@ -60,16 +61,15 @@ public Q_SLOTS:
 private:
     void apply();
     QList<QTextCursor> marksAtCaret();
-    QRegion regionOf(const QList<QTextCursor>& marks, const QTextBlock& first,
-                     const QTextBlock& last) const;
     QRegion regionInView(const QList<QTextCursor>& marks) const;
-    void paintUnder(const QRect& area, const QTextBlock& first);
+    void paintUnder(const QRect& area, const QTextBlock& first, const QPointF& offset);
+    static QRect markOnLine(const QTextCursor& mark, const QTextBlock& block,
+                            const QPointF& blockTop);
 
     QPointer<QPlainTextEdit> m_editor;
     DocumentTagMatcher* m_matcher = nullptr;
     AfterRepaint* m_refresh = nullptr;
     QMetaObject::Connection m_following;
-    QPointer<HtmlHighlighter> m_states;
     bool m_drawnUnder = false;
     QList<QTextCursor> m_marks; // drawn under the text
 };

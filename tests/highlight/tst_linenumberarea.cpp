@@ -224,6 +224,15 @@ void tst_LineNumberArea::typingInALineLeavesTheNumbers() {
     QCoreApplication::processEvents();
     const int lineBelow = text.cursorRect().center().y() + text.cursorRect().height() * 3;
     QVERIFY(probe->painted.contains(QPoint(1, lineBelow)));
+
+    // A line added at the end of a short page: its number comes with it.
+    text.setPlainText(lines(3));
+    text.moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    probe->painted = QRegion();
+    QTest::keyClick(&text, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(probe->painted.contains(QPoint(1, text.cursorRect().center().y())));
 }
 
 QTEST_MAIN(tst_LineNumberArea)

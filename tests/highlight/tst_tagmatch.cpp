@@ -1,5 +1,7 @@
+#include "highlight/htmlhighlighter.h"
 #include "highlight/tagmatch.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QtTest>
 
 // Failure messages show the range.
@@ -16,6 +18,9 @@ private Q_SLOTS:
     void partner();
     void jumpTarget_data();
     void jumpTarget();
+    void linesAnswerAsThePageScan_data();
+    void linesAnswerAsThePageScan();
+    void farPartnerLeftToThePageScan();
 };
 
 namespace {
@@ -52,6 +57,42 @@ MarkedPage parse(const QString& page) {
         }
     }
     return marked;
+}
+
+// A page coloured as a document window colours it: each line keeps the
+// scanner state it ends in.
+struct ColouredPage {
+    explicit ColouredPage(const QString& text) {
+        document.documentLayout(); // without a layout, no change is reported
+        colours = new HtmlHighlighter(&document);
+        document.setPlainText(text);
+    }
+    QTextDocument document;
+    HtmlHighlighter* colours = nullptr;
+};
+
+QString describe(const std::optional<TagMatch>& match) {
+    if (!match)
+        return QStringLiteral("no tag");
+    const TextRange partner = match->partner.value_or(TextRange{-1, -1});
+    return QStringLiteral("[%1, %2) with [%3, %4)")
+        .arg(match->tag.start)
+        .arg(match->tag.end)
+        .arg(partner.start)
+        .arg(partner.end);
+}
+
+// At every caret of the page, the lines answer, and as a scan of the whole
+// page does.
+void compareEveryCaret(const ColouredPage& page) {
+    QVERIFY(page.colours->blockStatesCurrent());
+    const QString text = page.document.toPlainText();
+    for (int caret = 0; caret < page.document.characterCount(); ++caret) {
+        const LineTagMatch fromLines =
+            matchFromLines(page.document, caret, DocumentTagMatcher::LineSearchBudget);
+        QVERIFY2(fromLines.decided, qPrintable(QString::number(caret)));
+        QCOMPARE(describe(fromLines.match), describe(findMatchingTag(text, caret)));
+    }
 }
 
 } // namespace
@@ -105,6 +146,11 @@ void tst_TagMatch::partner() {
         QCOMPARE(again->partner.value_or(TextRange{-1, -1}),
                  match->partner.value_or(TextRange{-1, -1}));
     }
+    // The lines around the caret of a coloured page answer the same.
+    const ColouredPage coloured(marked.text);
+    const LineTagMatch fromLines = matchFromLines(coloured.document, marked.caret, 1000);
+    QVERIFY(fromLines.decided);
+    QCOMPARE(describe(fromLines.match), describe(match));
     if (!match)
         return; // no tag under the caret, as expected
     QCOMPARE(match->tag, *marked.tag);
@@ -131,5 +177,66 @@ void tst_TagMatch::jumpTarget() {
     QCOMPARE(matchingTagPosition(marked.text, marked.caret).value_or(-1), target);
 }
 
-QTEST_GUILESS_MAIN(tst_TagMatch)
+// Pages whose tags, comments and script span lines, so that a line's tags
+// depend on the lines before it; and the same after edits that change what
+// the following lines are (a comment opened, a tag left open).
+void tst_TagMatch::linesAnswerAsThePageScan_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("editAt"); // -1: no edit
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    const QList<std::pair<const char*, QString>> pages{
+        {"tags on lines", "<UL>\n<LI>一つ</LI>\n</ul> text <b>x</b>"},
+        {"tag across lines", "a <a\nhref=x\n>link</a> b\nplain <A\nname=y>z</a>"},
+        {"quoted >", "<p title=\"a>b\nc>d\">x</p>\nplain"},
+        {"comments", "<!-- <p> \n </p> -->\n<p>a</p>"},
+        {"script end split by the caret", "<script>if (a<b)\n</script>\n<p>x</p>"},
+        {"lone <", "a < b\n<i>c</i> <"},
+        {"start tag across lines, end tag lines below", "<a\nhref=x>\nlink\n</a>\n<P\n>q</p>"},
+        {"nested, far apart", "<div>\n<div>\n<p>a\n</div>\n<br>\n</DIV>\n</p>"},
+    };
+    for (const auto& [name, page] : pages)
+        QTest::newRow(name) << page << -1 << 0 << QString();
+    QTest::newRow("comment opened above") << pages[0].second << 5 << 0 << "<!--";
+    QTest::newRow("tag left open above") << pages[7].second << 6 << 0 << "<em title='";
+    QTest::newRow("lines of a tag joined") << pages[1].second << 4 << 1 << QString();
+}
+
+void tst_TagMatch::linesAnswerAsThePageScan() {
+    QFETCH(QString, page);
+    QFETCH(int, editAt);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    ColouredPage coloured(page);
+    if (editAt >= 0) {
+        QTextCursor edit(&coloured.document);
+        edit.setPosition(editAt);
+        edit.setPosition(editAt + removed, QTextCursor::KeepAnchor);
+        edit.insertText(inserted);
+    }
+    compareEveryCaret(coloured);
+}
+
+// A partner beyond the budget is found by the page scan, which then serves
+// caret moves until the next edit; one within it comes from the lines.
+void tst_TagMatch::farPartnerLeftToThePageScan() {
+    const QString page = QStringLiteral("<div>\n") + QStringLiteral("text\n").repeated(4000) +
+                         QStringLiteral("<b>x</b></div>");
+    ColouredPage coloured(page);
+    QTRY_VERIFY(coloured.colours->blockStatesCurrent()); // the rest is coloured later
+    QVERIFY(!matchFromLines(coloured.document, 1, 1000).decided);
+    QVERIFY(matchFromLines(coloured.document, int(page.indexOf(u"<b>")) + 1, 1000).decided);
+
+    DocumentTagMatcher matcher(&coloured.document, nullptr);
+    matcher.useBlockStatesOf(coloured.colours);
+    QCOMPARE(describe(matcher.match(1)), describe(findMatchingTag(page, 1)));
+    const int near = int(page.indexOf(u"</b>")) + 1;
+    QCOMPARE(describe(matcher.match(near)), describe(findMatchingTag(page, near)));
+    // After an edit the page is scanned again, not answered from before.
+    QTextCursor(&coloured.document).insertText(QStringLiteral("<p>"));
+    QCOMPARE(describe(matcher.match(4)),
+             describe(findMatchingTag(coloured.document.toPlainText(), 4)));
+}
+
+QTEST_MAIN(tst_TagMatch)
 #include "tst_tagmatch.moc"

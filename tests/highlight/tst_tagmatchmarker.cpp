@@ -11,8 +11,6 @@ class tst_TagMatchMarker : public QObject {
 private Q_SLOTS:
     void marksFollowCaretAndEdits_data();
     void marksFollowCaretAndEdits();
-    void lineStatesNeverHideATag_data();
-    void lineStatesNeverHideATag();
     void marksDrawnUnderTheTextOfAHost();
     void jumpToPartner_data();
     void jumpToPartner();
@@ -85,35 +83,6 @@ void tst_TagMatchMarker::marksFollowCaretAndEdits() {
     text.undo();
     text.moveCursor(QTextCursor::End);
     QCOMPARE(markedTexts(text), (QStringList{"</p>", "<p>"}));
-}
-
-// Wherever a line's states say the caret stands in no tag, scanning the
-// whole page finds none there either; and they say so often enough to spare
-// the scan when typing in text.
-void tst_TagMatchMarker::lineStatesNeverHideATag_data() {
-    QTest::addColumn<QString>("page");
-    QTest::newRow("tags on lines") << "<UL>\n<LI>一つ</LI>\n</ul> text <b>x</b>";
-    QTest::newRow("tag across lines") << "a <a\nhref=x\n>link</a> b\nplain";
-    QTest::newRow("quoted >") << "<p title=\"a>b\nc>d\">x</p>\nplain";
-    QTest::newRow("comments") << "<!-- <p> \n </p> -->\n<p>a</p>";
-    QTest::newRow("script end split by the caret") << "<script>if (a<b)\n</script>\n<p>x</p>";
-    QTest::newRow("lone <") << "a < b\n<i>c</i> <";
-}
-
-void tst_TagMatchMarker::lineStatesNeverHideATag() {
-    QFETCH(QString, page);
-    QTextDocument document;
-    document.documentLayout(); // without a layout, no change is reported
-    new HtmlHighlighter(&document);
-    document.setPlainText(page);
-    int spared = 0;
-    for (int caret = 0; caret < document.characterCount(); ++caret) {
-        if (!lineShowsNoTagAt(document.findBlock(caret), caret))
-            continue;
-        ++spared;
-        QVERIFY2(!findMatchingTag(page, caret), qPrintable(QString::number(caret)));
-    }
-    QVERIFY(spared > 0);
 }
 
 namespace {
