@@ -130,13 +130,13 @@ public:
 
     LineTagMatch find(int caret) {
         LineTagMatch answer;
-        answer.decided = find(caret, answer.match);
+        answer.decided = search(caret, answer.match);
         return answer;
     }
 
 private:
     // False when the search gave up; otherwise `match` holds the answer.
-    bool find(int caret, std::optional<TagMatch>& match) {
+    bool search(int caret, std::optional<TagMatch>& match) {
         match.reset();
         const QTextBlock caretLine = m_document.findBlock(caret);
         if (!caretLine.isValid())
@@ -155,6 +155,7 @@ private:
             return true;
         const std::size_t index = std::size_t(after - m_tags.begin()) - 1;
         const HtmlTag tag = m_tags[index].tag;
+        // A copy: reading further lines moves the names.
         const QString name = nameOf(m_tags[index]).toString();
         match = TagMatch{{tag.start, tag.end}, std::nullopt};
         if (!hasPartner(tag, name))
@@ -199,7 +200,9 @@ private:
             return false;
         Collector collector{*this, line, text};
         m_state = m_scanner.scan(text, line.position(), m_state, collector);
-        return true;
+        // A line that ends in another state than the one kept was edited
+        // since it was coloured: the states cannot be trusted.
+        return m_state == line.userState();
     }
 
     void keep(const HtmlTag& tag, const QTextBlock& line, QStringView text) {

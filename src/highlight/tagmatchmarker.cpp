@@ -109,6 +109,7 @@ void TagMatchMarker::paintUnder(const QRect& area, const QTextBlock& first, cons
     const QAbstractTextDocumentLayout* layout = m_editor->document()->documentLayout();
     QPointF blockTop = offset;
     std::optional<QPainter> painter;
+    QColor tint;
     for (QTextBlock block = first; block.isValid() && blockTop.y() <= area.bottom();
          block = block.next()) {
         const qreal height = block.isVisible() ? layout->blockBoundingRect(block).height() : 0;
@@ -117,10 +118,11 @@ void TagMatchMarker::paintUnder(const QRect& area, const QTextBlock& first, cons
                 const QRect rect = markOnLine(mark, block, blockTop) & area;
                 if (rect.isEmpty())
                     continue;
-                if (!painter)
+                if (!painter) {
                     painter.emplace(m_editor->viewport());
-                painter->fillRect(rect,
-                                  markBackgroundFor(m_editor->palette().color(QPalette::Base)));
+                    tint = markBackgroundFor(m_editor->palette().color(QPalette::Base));
+                }
+                painter->fillRect(rect, tint);
             }
         }
         blockTop.ry() += height;
