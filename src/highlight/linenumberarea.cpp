@@ -84,15 +84,13 @@ int LineNumberArea::digitWidth() const {
     return m_digitWidth;
 }
 
-// A change within the caret's line, the line keeping its height (typing in
-// it), leaves every number where it was: the text box then repaints that
-// line alone. A line added or taken away, or one that grew, repaints the
-// text down to the bottom, and a caret gone to another line is followed
-// by itself.
+// A change within one line, the line keeping its height (typing in it),
+// leaves every number where it was: the text box then repaints that line
+// alone. A line added or taken away, or one that grew, repaints the text
+// down to the bottom, and a caret gone to another line is followed by
+// itself. Lines are all as tall as the caret's, unless a fallback face makes
+// one taller; a change there is taken to move the numbers.
 bool LineNumberArea::leavesTheNumbers(const QRect& changed) const {
-    // A line added or taken away repaints every line below it. Lines are all
-    // as tall as the caret's, unless a fallback face makes one taller; a
-    // change there is taken to move the numbers.
     const QTextBlock line = m_editor->textCursor().block();
     const qreal height = m_editor->document()->documentLayout()->blockBoundingRect(line).height();
     // The text box asks for a pixel more on each side of what changed.
