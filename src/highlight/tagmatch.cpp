@@ -46,6 +46,19 @@ private:
     int m_depth = 0;
 };
 
+// The tag the caret stands in, of `tags` in text order (`tagOf` gives the
+// HtmlTag of an entry): the last one beginning at or before the caret,
+// unless the caret lies past its end.
+template <typename Tags, typename TagOf>
+std::optional<std::size_t> tagIndexAt(const Tags& tags, int caret, TagOf tagOf) {
+    const auto after = std::upper_bound(
+        tags.begin(), tags.end(), caret,
+        [&](int pos, const auto& entry) { return pos < tagOf(entry).start; });
+    if (after == tags.begin() || caret > tagOf(*std::prev(after)).end)
+        return std::nullopt;
+    return std::size_t(after - tags.begin()) - 1;
+}
+
 } // namespace
 
 bool isVoidElement(QStringView name) {
@@ -70,17 +83,12 @@ QStringView HtmlTagIndex::nameOf(const HtmlTag& tag) const {
 }
 
 std::optional<TagMatch> HtmlTagIndex::match(int caret) const {
-    // The last tag beginning at or before the caret.
-    const auto after =
-        std::upper_bound(m_tags.begin(), m_tags.end(), caret,
-                         [](int pos, const HtmlTag& tag) { return pos < tag.start; });
-    if (after == m_tags.begin())
+    const std::optional<std::size_t> index =
+        tagIndexAt(m_tags, caret, [](const HtmlTag& tag) -> const HtmlTag& { return tag; });
+    if (!index)
         return std::nullopt;
-    const std::size_t index = std::size_t(after - m_tags.begin()) - 1;
-    const HtmlTag& tag = m_tags[index];
-    if (caret > tag.end)
-        return std::nullopt;
-    return TagMatch{{tag.start, tag.end}, partnerOf(index)};
+    const HtmlTag& tag = m_tags[*index];
+    return TagMatch{{tag.start, tag.end}, partnerOf(*index)};
 }
 
 std::optional<TextRange> HtmlTagIndex::partnerOf(std::size_t index) const {
@@ -147,22 +155,21 @@ private:
         const QTextBlock first = startOutsideTags(caretLine);
         if (!read(first, last))
             return false;
-        // The last tag beginning at or before the caret.
-        const auto after =
-            std::upper_bound(m_tags.begin(), m_tags.end(), caret,
-                             [](int pos, const FoundTag& found) { return pos < found.tag.start; });
-        if (after == m_tags.begin() || caret > std::prev(after)->tag.end)
+        const std::optional<std::size_t> index =
+            tagIndexAt(m_tags, caret, [](const FoundTag& found) -> const HtmlTag& {
+                return found.tag;
+            });
+        if (!index)
             return true;
-        const std::size_t index = std::size_t(after - m_tags.begin()) - 1;
-        const HtmlTag tag = m_tags[index].tag;
+        const HtmlTag tag = m_tags[*index].tag;
         // A copy: reading further lines moves the names.
-        const QString name = nameOf(m_tags[index]).toString();
+        const QString name = nameOf(m_tags[*index]).toString();
         match = TagMatch{{tag.start, tag.end}, std::nullopt};
         if (!hasPartner(tag, name))
             return true;
         PartnerCount count(tag, name);
-        return tag.isEnd ? findBackwards(count, index, first, match->partner)
-                         : findForwards(count, index, last, match->partner);
+        return tag.isEnd ? findBackwards(count, *index, first, match->partner)
+                         : findForwards(count, *index, last, match->partner);
     }
 
     struct FoundTag {

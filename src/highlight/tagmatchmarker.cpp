@@ -10,7 +10,49 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
-#include <optional>
+
+namespace {
+
+// The part of `mark` on `block`, whose layout stands at `blockTop` in the
+// viewport; empty when the mark does not reach the block.
+QRect markOnLine(const QTextCursor& mark, const QTextBlock& block, const QPointF& blockTop) {
+    const int lineEnd = block.position() + block.length() - 1;
+    const int from = std::max(mark.selectionStart(), block.position());
+    if (from >= mark.selectionEnd() || mark.selectionStart() > lineEnd)
+        return {};
+    const int to = std::min(mark.selectionEnd(), lineEnd);
+    const QTextLine line = block.layout()->lineForTextPosition(from - block.position());
+    if (!line.isValid())
+        return {};
+    const int left = qRound(blockTop.x() + line.cursorToX(from - block.position()));
+    const int right = qRound(blockTop.x() + line.cursorToX(to - block.position()));
+    const qreal top = blockTop.y() + line.y();
+    return QRect(left, qRound(top), std::max(1, right - left),
+                 qRound(top + line.height()) - qRound(top));
+}
+
+// The marks within `area`, a rect for each marked line. The lines' places
+// come from `first`, whose layout stands at `offset` in the viewport, and the
+// heights below it; only a marked line is measured, and lines out of the
+// area not at all (a partner may lie thousands of lines away).
+QRegion marksIn(const QList<QTextCursor>& marks, const QRect& area, const QTextBlock& first,
+                const QPointF& offset) {
+    QRegion region;
+    const QAbstractTextDocumentLayout* layout = first.document()->documentLayout();
+    QPointF blockTop = offset;
+    for (QTextBlock block = first; block.isValid() && blockTop.y() <= area.bottom();
+         block = block.next()) {
+        const qreal height = block.isVisible() ? layout->blockBoundingRect(block).height() : 0;
+        if (blockTop.y() + height >= area.top()) {
+            for (const QTextCursor& mark : marks)
+                region += markOnLine(mark, block, blockTop) & area;
+        }
+        blockTop.ry() += height;
+    }
+    return region;
+}
+
+} // namespace
 
 TagMatchMarker::TagMatchMarker(QPlainTextEdit* editor)
     : QObject(editor)
@@ -69,83 +111,33 @@ QList<QTextEdit::ExtraSelection> TagMatchMarker::selections() {
 }
 
 // Where the marks lie in the viewport, a rect for each of their lines in
-// view (the text box does not wrap). Lines out of view are left out: finding
-// a line's place walks from the top of the view to it, and a partner may lie
-// thousands of lines away. Asked only when the marks change.
+// view (the text box does not wrap). Asked only when the marks change.
 QRegion TagMatchMarker::regionInView(const QList<QTextCursor>& marks) const {
     const QTextBlock first = m_editor->cursorForPosition(QPoint(0, 0)).block();
-    const QTextBlock last =
-        m_editor->cursorForPosition(QPoint(0, m_editor->viewport()->height())).block();
+    if (!first.isValid() || first.layout()->lineCount() == 0)
+        return {};
+    // The place of the top block's layout, from its first caret place.
+    const QTextLine line = first.layout()->lineAt(0);
+    const QRect start = m_editor->cursorRect(QTextCursor(first));
+    const QPointF offset(start.left() - line.cursorToX(0), start.top() - line.y());
+    // A pixel more on each side: that place is rounded to whole pixels.
     QRegion region;
-    if (!first.isValid() || !last.isValid())
-        return region;
-    for (const QTextCursor& mark : marks) {
-        QTextCursor from(mark);
-        from.setPosition(mark.selectionStart());
-        const int end = mark.selectionEnd();
-        while (from.position() < end && from.block().blockNumber() <= last.blockNumber()) {
-            if (from.block().blockNumber() >= first.blockNumber()) {
-                QTextCursor to(from);
-                to.setPosition(std::min(end, from.block().position() + from.block().length() - 1));
-                const QRect left = m_editor->cursorRect(from);
-                const QRect right = m_editor->cursorRect(to);
-                // A pixel more on each side than paintUnder() may round to.
-                region += QRect(left.left() - 1, left.top(),
-                                std::max(1, right.left() - left.left()) + 2, left.height());
-            }
-            if (!from.movePosition(QTextCursor::NextBlock))
-                break;
-        }
-    }
+    for (const QRect& rect : marksIn(marks, m_editor->viewport()->rect(), first, offset))
+        region += rect.adjusted(-1, -1, 1, 1);
     return region;
 }
 
-// Painted with every repaint of the text, a key's too: the lines' places
-// come from the block at the top of the view and the heights below it, and
-// only a marked line in the area is measured.
+// Painted with every repaint of the text, a key's too.
 void TagMatchMarker::paintUnder(const QRect& area, const QTextBlock& first, const QPointF& offset) {
     if (!m_editor || m_marks.isEmpty())
         return;
-    const QAbstractTextDocumentLayout* layout = m_editor->document()->documentLayout();
-    QPointF blockTop = offset;
-    std::optional<QPainter> painter;
-    QColor tint;
-    for (QTextBlock block = first; block.isValid() && blockTop.y() <= area.bottom();
-         block = block.next()) {
-        const qreal height = block.isVisible() ? layout->blockBoundingRect(block).height() : 0;
-        if (blockTop.y() + height >= area.top()) {
-            for (const QTextCursor& mark : std::as_const(m_marks)) {
-                const QRect rect = markOnLine(mark, block, blockTop) & area;
-                if (rect.isEmpty())
-                    continue;
-                if (!painter) {
-                    painter.emplace(m_editor->viewport());
-                    tint = markBackgroundFor(m_editor->palette().color(QPalette::Base));
-                }
-                painter->fillRect(rect, tint);
-            }
-        }
-        blockTop.ry() += height;
-    }
-}
-
-// The part of `mark` on `block`, whose layout stands at `blockTop` in the
-// viewport; empty when the mark does not reach the block.
-QRect TagMatchMarker::markOnLine(const QTextCursor& mark, const QTextBlock& block,
-                                 const QPointF& blockTop) {
-    const int lineEnd = block.position() + block.length() - 1;
-    const int from = std::max(mark.selectionStart(), block.position());
-    if (from >= mark.selectionEnd() || mark.selectionStart() > lineEnd)
-        return {};
-    const int to = std::min(mark.selectionEnd(), lineEnd);
-    const QTextLine line = block.layout()->lineForTextPosition(from - block.position());
-    if (!line.isValid())
-        return {};
-    const int left = qRound(blockTop.x() + line.cursorToX(from - block.position()));
-    const int right = qRound(blockTop.x() + line.cursorToX(to - block.position()));
-    const qreal top = blockTop.y() + line.y();
-    return QRect(left, qRound(top), std::max(1, right - left),
-                 qRound(top + line.height()) - qRound(top));
+    const QRegion marked = marksIn(m_marks, area, first, offset);
+    if (marked.isEmpty())
+        return;
+    QPainter painter(m_editor->viewport());
+    const QColor tint = markBackgroundFor(m_editor->palette().color(QPalette::Base));
+    for (const QRect& rect : marked)
+        painter.fillRect(rect, tint);
 }
 
 void TagMatchMarker::refresh() {

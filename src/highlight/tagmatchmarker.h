@@ -63,8 +63,6 @@ private:
     QList<QTextCursor> marksAtCaret();
     QRegion regionInView(const QList<QTextCursor>& marks) const;
     void paintUnder(const QRect& area, const QTextBlock& first, const QPointF& offset);
-    static QRect markOnLine(const QTextCursor& mark, const QTextBlock& block,
-                            const QPointF& blockTop);
 
     QPointer<QPlainTextEdit> m_editor;
     DocumentTagMatcher* m_matcher = nullptr;
