@@ -2,7 +2,7 @@
 
 #include "encoding/charsetdeclaration.h"
 #include "encoding/textcodec.h"
-#include "highlight/htmlscanner.h"
+#include "html/htmlscanner.h"
 
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "highlight/highlightcolors.h"
-#include "highlight/htmlscanner.h"
+#include "html/htmlscanner.h"
 
 #include <QObject>
 #include <QPointer>

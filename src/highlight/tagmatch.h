@@ -1,6 +1,6 @@
 #pragma once
 
-#include "highlight/htmlscanner.h"
+#include "html/htmlscanner.h"
 
 #include <QObject>
 #include <QPointer>

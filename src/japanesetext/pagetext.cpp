@@ -1,6 +1,6 @@
 #include "japanesetext/pagetext.h"
 
-#include "highlight/htmlscanner.h"
+#include "html/htmlscanner.h"
 
 #include <algorithm>
 

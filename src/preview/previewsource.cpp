@@ -1,7 +1,7 @@
 #include "preview/previewsource.h"
 
 #include "documents/savedecision.h"
-#include "highlight/htmlscanner.h"
+#include "html/htmlscanner.h"
 #include "htmlschema/htmlschema.h"
 
 #include <QFileInfo>

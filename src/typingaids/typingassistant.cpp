@@ -1,7 +1,7 @@
 #include "typingaids/typingassistant.h"
 
 #include "common/textboxedit.h"
-#include "highlight/htmlscanner.h"
+#include "html/htmlscanner.h"
 #include "typingaids/typingaidoptions.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #include "typingaids/typingrules.h"
 
-#include "highlight/htmlscanner.h"
+#include "html/htmlscanner.h"
 #include "htmlschema/htmlschema.h"
 
 #include <algorithm>
