@@ -3,7 +3,7 @@
 // windows. commands.sh turns the figures into ratios.
 #include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
-#include "documents/pagefiles.h"
+#include "pagefiles/pagefiles.h"
 #include "markup/markupinserter.h"
 #include "shell/frmmdi.h"
 #include "testservices.h"

@@ -4,9 +4,9 @@
 #include "common/settingsstore.h"
 #include "common/twips.h"
 #include "documents/filedialogs.h"
-#include "documents/pagefiles.h"
+#include "pagefiles/pagefiles.h"
 #include "documents/recentfiles.h"
-#include "documents/skeleton.h"
+#include "pagefiles/skeleton.h"
 
 #include <QFileInfo>
 #include <QMdiArea>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/appservices.h"
-#include "documents/documentfile.h"
+#include "html/documentfile.h"
 #include "documents/programmenus.h"
 #include "toolbar/toolbarbuttons.h"
 

@@ -1,8 +1,8 @@
 #include "findinfiles/folderreplace.h"
 
-#include "documents/fileplatform.h"
-#include "documents/pagefiles.h"
-#include "documents/savedecision.h"
+#include "pagefiles/fileplatform.h"
+#include "pagefiles/pagefiles.h"
+#include "pagefiles/savedecision.h"
 #include "editing/textreplace.h"
 
 namespace {

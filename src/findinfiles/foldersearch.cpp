@@ -1,8 +1,8 @@
 #include "findinfiles/foldersearch.h"
 
 #include "common/backgroundwork.h"
-#include "documents/fileplatform.h"
-#include "documents/pagefiles.h"
+#include "pagefiles/fileplatform.h"
+#include "pagefiles/pagefiles.h"
 #include "editing/findnext.h"
 #include "encoding/charsetcodec.h"
 

@@ -1,7 +1,7 @@
 #include "preferences/preferencesettings.h"
 
 #include "common/settingsstore.h"
-#include "documents/skeleton.h"
+#include "pagefiles/skeleton.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "common/launcher.h"
 #include "common/messageboxes.h"
 #include "common/settingsstore.h"
-#include "documents/savedecision.h"
+#include "pagefiles/savedecision.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "preview/previewsource.h"
 
-#include "documents/savedecision.h"
+#include "pagefiles/savedecision.h"
 #include "html/htmlscanner.h"
 #include "htmlschema/htmlschema.h"
 

@@ -1,5 +1,5 @@
 #include "documents/documenttable.h"
-#include "documents/skeleton.h"
+#include "pagefiles/skeleton.h"
 
 #include <QtTest>
 

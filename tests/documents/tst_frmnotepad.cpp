@@ -2,7 +2,7 @@
 #include "common/qtseams.h"
 #include "documents/filedialogs.h"
 #include "documents/frmnotepad.h"
-#include "documents/pagefiles.h"
+#include "pagefiles/pagefiles.h"
 #include "documents/recentfiles.h"
 #include "highlight/viewoptions.h"
 #include "markup/usertags.h"

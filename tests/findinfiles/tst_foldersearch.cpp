@@ -1,4 +1,4 @@
-#include "documents/fileplatform.h"
+#include "pagefiles/fileplatform.h"
 #include "findinfiles/folderreplace.h"
 #include "findinfiles/foldersearch.h"
 #include "findinfiles/pagescan.h"

@@ -1,5 +1,5 @@
 #include "common/settingsstore.h"
-#include "documents/skeleton.h"
+#include "pagefiles/skeleton.h"
 #include "preferences/preferencesettings.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "documents/savedecision.h"
+#include "pagefiles/savedecision.h"
 
 #include "encoding/charsetdeclaration.h"
-#include "documents/pagefiles.h"
+#include "pagefiles/pagefiles.h"
 
 namespace {
 

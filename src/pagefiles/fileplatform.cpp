@@ -1,4 +1,4 @@
-#include "documents/fileplatform.h"
+#include "pagefiles/fileplatform.h"
 
 #include <QFile>
 #include <QFileDevice>

@@ -1,9 +1,9 @@
-#include "documents/pagefiles.h"
+#include "pagefiles/pagefiles.h"
 
 #include "common/busycursor.h"
 #include "common/messageboxes.h"
 #include "common/programtexts.h"
-#include "documents/fileplatform.h"
+#include "pagefiles/fileplatform.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "documents/pagefiles.h"
+#include "pagefiles/pagefiles.h"
 #include "testfiles.h"
 #include "testservices.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/messageboxes.h"
 #include "encoding/textcodec.h"
-#include "documents/documentfile.h"
+#include "html/documentfile.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "documents/skeleton.h"
+#include "pagefiles/skeleton.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/documentfile.h"
+#include "html/documentfile.h"
 
 #include <QString>
 

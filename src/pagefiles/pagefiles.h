@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/appservices.h"
-#include "documents/documentfile.h"
-#include "documents/savedecision.h"
+#include "html/documentfile.h"
+#include "pagefiles/savedecision.h"
 
 #include <QString>
 
