@@ -1,5 +1,7 @@
 #include "highlight/htmlhighlighter.h"
 
+#include "html/pagedocument.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -121,10 +123,11 @@ void keepPreedit(const QTextLayout& layout, QList<QTextLayout::FormatRange>& ran
 
 HtmlHighlighter::HtmlHighlighter(QTextDocument* document)
     : QObject(document)
-    , m_document(document) {
+    , m_document(document)
+    , m_page(PageDocument::of(document)) {
     deriveFormats();
     m_following =
-        connect(document, &QTextDocument::contentsChange, this, &HtmlHighlighter::contentsChange);
+        connect(m_page, &PageDocument::linesRescanned, this, &HtmlHighlighter::linesRescanned);
     if (!document->isEmpty())
         highlightAll();
 }
@@ -148,8 +151,8 @@ void HtmlHighlighter::setEnabled(bool enabled) {
         return;
     m_enabled = enabled;
     if (enabled) {
-        m_following = connect(m_document, &QTextDocument::contentsChange, this,
-                              &HtmlHighlighter::contentsChange);
+        m_following = connect(m_page, &PageDocument::linesRescanned, this,
+                              &HtmlHighlighter::linesRescanned);
         highlightAll();
     } else {
         disconnect(m_following);
@@ -167,9 +170,8 @@ void HtmlHighlighter::deriveFormats() {
     }
 }
 
-bool HtmlHighlighter::highlightBlock(QTextBlock block, bool* formatsChanged) {
-    const QTextBlock previous = block.previous();
-    const int stateBefore = previous.isValid() ? previous.userState() : -1;
+bool HtmlHighlighter::highlightBlock(const QTextBlock& block) {
+    const int stateBefore = PageDocument::stateBefore(block);
     const QString text = block.text();
     RangeSink sink(m_formats, text);
     if (text.size() > LongLine) {
@@ -177,69 +179,63 @@ bool HtmlHighlighter::highlightBlock(QTextBlock block, bool* formatsChanged) {
         sink.tagStart = HtmlScanner::isInTag(stateBefore) ? 0 : -1;
     }
     HtmlScanner scanner;
-    const int state = scanner.scan(text, 0, stateBefore, sink);
+    scanner.scan(text, 0, stateBefore, sink);
     sink.finish(int(text.size()));
     QTextLayout* layout = block.layout();
     keepPreedit(*layout, sink.ranges);
-    *formatsChanged = layout->formats() != sink.ranges;
-    if (*formatsChanged)
-        layout->setFormats(sink.ranges);
-    const bool stateChanged = block.userState() != state;
-    block.setUserState(state);
-    return stateChanged;
+    if (layout->formats() == sink.ranges)
+        return false;
+    layout->setFormats(sink.ranges);
+    return true;
 }
 
-void HtmlHighlighter::contentsChange(int from, int /*charsRemoved*/, int charsAdded) {
+void HtmlHighlighter::linesRescanned(int firstBlock, int lastBlock) {
     // Called while the document reports an edit, before its layout hears of
     // it: the layout then takes the new formats along with the new text.
-    colourFrom(m_document->findBlock(from), from + charsAdded, LinesAtOnce);
+    colourLines(firstBlock, lastBlock, LinesAtOnce);
 }
 
-bool HtmlHighlighter::colourFrom(QTextBlock block, int lastChanged, int lineLimit) {
+bool HtmlHighlighter::colourLines(int firstBlock, int lastBlock, int lineLimit) {
     bool formatsChanged = false;
-    for (int lines = 0; block.isValid(); block = block.next(), ++lines) {
+    QTextBlock block = m_document->findBlockByNumber(firstBlock);
+    for (int lines = 0; block.isValid() && block.blockNumber() <= lastBlock;
+         block = block.next(), ++lines) {
         if (lines == lineLimit) {
-            colourLater(block.position(), lastChanged);
+            colourLater(block.blockNumber(), lastBlock);
             break;
         }
-        bool changed = false;
-        const bool stateChanged = highlightBlock(block, &changed);
-        formatsChanged = formatsChanged || changed;
-        if (block.position() > lastChanged && !stateChanged)
-            break;
+        formatsChanged = highlightBlock(block) || formatsChanged;
     }
     return formatsChanged;
 }
 
-void HtmlHighlighter::colourLater(int from, int lastChanged) {
+void HtmlHighlighter::colourLater(int firstBlock, int lastBlock) {
+    const QTextBlock first = m_document->findBlockByNumber(firstBlock);
+    const QTextBlock last = m_document->findBlockByNumber(lastBlock);
     if (m_later.isNull()) {
-        m_later = QTextCursor(m_document);
-        m_later.setPosition(from);
-        m_laterEnd = QTextCursor(m_document);
-        m_laterEnd.setPosition(std::min(lastChanged, m_document->characterCount() - 1));
+        m_later = QTextCursor(first);
+        m_laterEnd = QTextCursor(last);
         QTimer::singleShot(0, this, &HtmlHighlighter::colourRest);
         return;
     }
-    // Another large edit in the same turn: one pass covers both. The lines
-    // left over from the first start where it stopped, which may lie beyond
-    // both edits (the second one pasted above them): the pass must reach
-    // them, or they keep the colours and state of before the first edit.
-    const int end = std::max({lastChanged, m_laterEnd.position(), m_later.position()});
-    if (from < m_later.position())
-        m_later.setPosition(from);
-    m_laterEnd.setPosition(std::min(end, m_document->characterCount() - 1));
+    // Another large edit in the same turn: one pass covers both.
+    if (firstBlock < m_later.blockNumber())
+        m_later = QTextCursor(first);
+    if (lastBlock > m_laterEnd.blockNumber())
+        m_laterEnd = QTextCursor(last);
 }
 
 void HtmlHighlighter::colourRest() {
     if (m_later.isNull() || !m_document || !m_enabled)
         return;
     const int from = m_later.block().position();
-    const int lastChanged = m_laterEnd.position();
+    const int firstBlock = m_later.blockNumber();
+    const int lastBlock = m_laterEnd.blockNumber();
     m_later = QTextCursor();
     m_laterEnd = QTextCursor();
     // Formats set outside an edit reach the layout (and so the screen) only
     // when the document is told; this tells the layout alone.
-    if (colourFrom(m_document->findBlock(from), lastChanged, -1))
+    if (colourLines(firstBlock, lastBlock, -1))
         m_document->markContentsDirty(from, m_document->characterCount() - from);
 }
 
@@ -249,11 +245,8 @@ void HtmlHighlighter::highlightAll() {
     m_later = QTextCursor();
     m_laterEnd = QTextCursor();
     bool formatsChanged = false;
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-        bool changed = false;
-        highlightBlock(block, &changed);
-        formatsChanged = formatsChanged || changed;
-    }
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next())
+        formatsChanged = highlightBlock(block) || formatsChanged;
     if (formatsChanged)
         m_document->markContentsDirty(0, m_document->characterCount());
 }
@@ -269,8 +262,6 @@ void HtmlHighlighter::clearAll() {
             block.layout()->setFormats(none);
             formatsChanged = true;
         }
-        // Not followed any more, the states would go stale: unknown instead.
-        block.setUserState(-1);
     }
     if (formatsChanged)
         m_document->markContentsDirty(0, m_document->characterCount());

@@ -8,15 +8,15 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+class PageDocument;
 class QTextBlock;
 class QTextDocument;
 
 // Colours the HTML source in a QTextDocument: tag names, attribute names and
 // values, comments, character references, the doctype, and the contents of
 // SCRIPT and STYLE, each kind in its own colour. Comments, script contents,
-// quoted values and tags may span lines: each block keeps the scanner's state
-// at its end (QTextBlock::userState), and an edit colours its own lines and
-// then the following ones as long as their starting state changes. An edit
+// quoted values and tags may span lines: the page document keeps each line's
+// scanner state, and an edit colours the lines it names as rescanned. An edit
 // of more than a screenful of lines (opening a page) colours its first 120
 // lines at once and the rest at the next turn of the event loop. On a line
 // longer than 2000 characters a whole tag is one run in the tag name's colour,
@@ -57,30 +57,26 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
 
-    // True while every line's block state is the scanner state the line ends
-    // in: colouring is on and no colouring is left for a later turn.
-    bool blockStatesCurrent() const { return m_enabled && m_later.isNull(); }
-
     // The format given to one kind of text.
     const QTextCharFormat& format(HtmlToken kind) const { return m_formats[int(kind)]; }
 
 private:
-    void contentsChange(int from, int charsRemoved, int charsAdded);
-    // Colours from `block` on, at least up to the position `lastChanged` and
-    // then as long as lines start in another state than before; after
-    // `lineLimit` lines (-1: none) the rest is left to colourRest(). True
-    // when any line's formats changed.
-    bool colourFrom(QTextBlock block, int lastChanged, int lineLimit);
-    void colourLater(int from, int lastChanged);
+    void linesRescanned(int firstBlock, int lastBlock);
+    // Colours the lines from `firstBlock` to `lastBlock`; after `lineLimit`
+    // lines (-1: none) the rest is left to colourRest(). True when any
+    // line's formats changed.
+    bool colourLines(int firstBlock, int lastBlock, int lineLimit);
+    void colourLater(int firstBlock, int lastBlock);
     void colourRest();
     void highlightAll();
     void clearAll();
-    // Colours one block from the state the block before it ended in. True
-    // when the block now ends in another state than it did.
-    bool highlightBlock(QTextBlock block, bool* formatsChanged);
+    // Colours one line from the state the line before it ends in. True when
+    // its formats changed.
+    bool highlightBlock(const QTextBlock& block);
     void deriveFormats();
 
     QPointer<QTextDocument> m_document;
+    QPointer<PageDocument> m_page;
     QMetaObject::Connection m_following;
     // Lines left for the next turn of the event loop; the cursors keep their
     // places through edits made meanwhile.

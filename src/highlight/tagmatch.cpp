@@ -1,6 +1,6 @@
 #include "highlight/tagmatch.h"
 
-#include "highlight/htmlhighlighter.h"
+#include "html/pagedocument.h"
 #include "htmlschema/htmlschema.h"
 
 #include <QTextBlock>
@@ -114,8 +114,7 @@ std::optional<TextRange> HtmlTagIndex::partnerOf(std::size_t index) const {
 namespace {
 
 int stateAtStart(const QTextBlock& block) {
-    const QTextBlock previous = block.previous();
-    return previous.isValid() ? previous.userState() : HtmlScanner::TextState;
+    return PageDocument::stateBefore(block);
 }
 
 // The first line of the tag that `block` begins inside of, or `block`.
@@ -302,21 +301,20 @@ std::optional<int> matchingTagPosition(const QString& text, int caret) {
 DocumentTagMatcher::DocumentTagMatcher(QTextDocument* document, QObject* parent)
     : QObject(parent)
     , m_document(document) {
+    // The lines around the caret are read from the states the page
+    // document keeps.
+    PageDocument::of(document);
     connect(document, &QTextDocument::contentsChange, this, [this] {
         m_indexCurrent = false;
         m_edited = true;
     });
 }
 
-void DocumentTagMatcher::useBlockStatesOf(const HtmlHighlighter* highlighter) {
-    m_states = highlighter;
-}
-
 std::optional<TagMatch> DocumentTagMatcher::match(int caret) {
     if (!m_document)
         return std::nullopt;
     m_edited = false;
-    if (!m_indexCurrent && m_states && m_states->blockStatesCurrent()) {
+    if (!m_indexCurrent) {
         const LineTagMatch fromLines = matchFromLines(*m_document, caret, LineSearchBudget);
         if (fromLines.decided)
             return fromLines.match;

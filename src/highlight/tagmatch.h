@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-class HtmlHighlighter;
 class QTextDocument;
 
 // A run of text from `start` up to, not including, `end`.
@@ -70,9 +69,8 @@ std::optional<TagMatch> findMatchingTag(const QString& text, int caret);
 
 // The tag at the caret and its partner, found by scanning the document's
 // lines around the caret, each from the scanner state the line before it
-// ends in as the colouring keeps it (QTextBlock::userState(), set by
-// HtmlHighlighter and current while its blockStatesCurrent()). Not decided
-// when the partner lies more than `budget` characters away.
+// ends in as the page document keeps it (QTextBlock::userState()). Not
+// decided when the partner lies more than `budget` characters away.
 struct LineTagMatch {
     bool decided = false;
     std::optional<TagMatch> match;
@@ -84,20 +82,17 @@ LineTagMatch matchFromLines(const QTextDocument& document, int caret, int budget
 std::optional<int> matchingTagPosition(const QString& text, int caret);
 
 // The tag index of a document, scanned again only after the text changed, so
-// that moving the caret through an unchanged page costs no scanning. With the
-// colouring's block states (each line's userState() is the scanner state
-// the line ends in, as HtmlHighlighter keeps it), a question after an edit
-// is answered from the lines around the caret instead, as long as the
-// partner lies within LineSearchBudget characters: typing costs no scan of
-// the page.
+// that moving the caret through an unchanged page costs no scanning. A
+// question after an edit is answered from the lines around the caret
+// instead (the page document keeps every line's scanner state), as long as
+// the partner lies within LineSearchBudget characters: typing costs no scan
+// of the page.
 class DocumentTagMatcher : public QObject {
     Q_OBJECT
 public:
     DocumentTagMatcher(QTextDocument* document, QObject* parent);
 
     static constexpr int LineSearchBudget = 16384;
-
-    void useBlockStatesOf(const HtmlHighlighter* highlighter);
 
     std::optional<TagMatch> match(int caret);
     // As matchingTagPosition() over the document's text.
@@ -108,7 +103,6 @@ public:
 
 private:
     QPointer<QTextDocument> m_document;
-    QPointer<const HtmlHighlighter> m_states;
     HtmlTagIndex m_index;
     bool m_indexCurrent = false;
     bool m_edited = true;

@@ -79,10 +79,6 @@ void TagMatchMarker::setFollowing(bool following) {
                               &TagMatchMarker::refresh);
 }
 
-void TagMatchMarker::useBlockStatesOf(HtmlHighlighter* highlighter) {
-    m_matcher->useBlockStatesOf(highlighter);
-}
-
 QList<QTextCursor> TagMatchMarker::marksAtCaret() {
     if (!m_editor)
         return {};

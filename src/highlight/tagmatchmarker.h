@@ -9,7 +9,6 @@
 #include <QTextEdit>
 
 class AfterRepaint;
-class HtmlHighlighter;
 class QPlainTextEdit;
 
 // Marks the tag the caret stands in and its partner with a tint of the text
@@ -44,11 +43,6 @@ public:
     bool drawsUnderText() const { return m_drawnUnder; }
 
     void setFollowing(bool following);
-
-    // After an edit, the tags are read from the lines around the caret with
-    // the colouring's block states, without scanning the page again: typing
-    // in a large page stays cheap.
-    void useBlockStatesOf(HtmlHighlighter* highlighter);
 
 public Q_SLOTS:
     // Sets the text box's extra selections to selections(); after an edit,

@@ -23,7 +23,6 @@ TextBoxDecorations::TextBoxDecorations(QPlainTextEdit* editor, GutterHost& host,
     m_highlighter = new HtmlHighlighter(editor->document());
     m_highlighter->setBackground(editor->palette().color(QPalette::Base));
     m_tagMarker = new TagMatchMarker(editor);
-    m_tagMarker->useBlockStatesOf(m_highlighter);
     m_lineNumbers = new LineNumberArea(editor, host);
     m_wideSpaces = new WideSpaceMarks(editor);
     followOptions();

@@ -2,6 +2,7 @@
 
 #include "common/textboxedit.h"
 #include "html/htmlscanner.h"
+#include "html/pagedocument.h"
 #include "typingaids/typingaidoptions.h"
 
 #include <QAbstractItemView>
@@ -70,7 +71,8 @@ bool isPrintable(const QKeyEvent* key) {
 TypingAssistant::TypingAssistant(QPlainTextEdit* textBox, TypingAidOptions& options)
     : QObject(textBox)
     , m_textBox(textBox)
-    , m_options(options) {
+    , m_options(options)
+    , m_page(PageDocument::of(textBox->document())) {
     setObjectName(QStringLiteral("typingAssistant"));
     m_model = new CompletionListModel(this);
     textBox->installEventFilter(this);
@@ -275,12 +277,9 @@ bool TypingAssistant::continuesName() const {
         --i;
     if (i == 0) {
         // A name or value may go on from the line before only inside a tag
-        // running over lines. The colouring keeps the scanner state each
-        // line ends in; when it tells that the line before ended outside a
-        // tag, the page need not be read (a negative state is not known).
-        const QTextBlock before = cursor.block().previous();
-        const int state = before.isValid() ? before.userState() : HtmlScanner::TextState;
-        return state < 0 || HtmlScanner::isInTag(state);
+        // running over lines, as the state the page document keeps for the
+        // line before tells.
+        return HtmlScanner::isInTag(PageDocument::stateBefore(cursor.block()));
     }
     static const QString before = QStringLiteral("</& \t=\"'");
     return before.contains(line[i - 1]);

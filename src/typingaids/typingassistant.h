@@ -7,6 +7,7 @@
 
 class QCompleter;
 class QKeyEvent;
+class PageDocument;
 class QPlainTextEdit;
 class TypingAidOptions;
 class CompletionListModel;
@@ -50,6 +51,7 @@ private:
 
     QPointer<QPlainTextEdit> m_textBox;
     TypingAidOptions& m_options;
+    QPointer<PageDocument> m_page;
     QCompleter* m_completer = nullptr;
     CompletionListModel* m_model = nullptr;
     CompletionContext m_context;

@@ -1,4 +1,4 @@
-#include "highlight/htmlhighlighter.h"
+#include "html/pagedocument.h"
 #include "highlight/tagmatch.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -59,16 +59,15 @@ MarkedPage parse(const QString& page) {
     return marked;
 }
 
-// A page coloured as a document window colours it: each line keeps the
-// scanner state it ends in.
+// A page as a document window keeps it: its page document keeps the
+// scanner state each line ends in.
 struct ColouredPage {
     explicit ColouredPage(const QString& text) {
         document.documentLayout(); // without a layout, no change is reported
-        colours = new HtmlHighlighter(&document);
+        PageDocument::of(&document);
         document.setPlainText(text);
     }
     QTextDocument document;
-    HtmlHighlighter* colours = nullptr;
 };
 
 QString describe(const std::optional<TagMatch>& match) {
@@ -85,7 +84,6 @@ QString describe(const std::optional<TagMatch>& match) {
 // At every caret of the page, the lines answer, and as a scan of the whole
 // page does.
 void compareEveryCaret(const ColouredPage& page) {
-    QVERIFY(page.colours->blockStatesCurrent());
     const QString text = page.document.toPlainText();
     for (int caret = 0; caret < page.document.characterCount(); ++caret) {
         const LineTagMatch fromLines =
@@ -223,12 +221,10 @@ void tst_TagMatch::farPartnerLeftToThePageScan() {
     const QString page = QStringLiteral("<div>\n") + QStringLiteral("text\n").repeated(4000) +
                          QStringLiteral("<b>x</b></div>");
     ColouredPage coloured(page);
-    QTRY_VERIFY(coloured.colours->blockStatesCurrent()); // the rest is coloured later
     QVERIFY(!matchFromLines(coloured.document, 1, 1000).decided);
     QVERIFY(matchFromLines(coloured.document, int(page.indexOf(u"<b>")) + 1, 1000).decided);
 
     DocumentTagMatcher matcher(&coloured.document, nullptr);
-    matcher.useBlockStatesOf(coloured.colours);
     QCOMPARE(describe(matcher.match(1)), describe(findMatchingTag(page, 1)));
     const int near = int(page.indexOf(u"</b>")) + 1;
     QCOMPARE(describe(matcher.match(near)), describe(findMatchingTag(page, near)));

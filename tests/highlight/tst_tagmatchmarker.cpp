@@ -52,7 +52,7 @@ void tst_TagMatchMarker::marksFollowCaretAndEdits() {
     text.setPalette(palette);
     auto* marker = new TagMatchMarker(&text);
     if (coloured)
-        marker->useBlockStatesOf(new HtmlHighlighter(text.document()));
+        new HtmlHighlighter(text.document());
     text.setPlainText(QStringLiteral("<UL>\n<LI>一つ</LI>\n</ul>"));
 
     placeCaret(text, 2);
