@@ -2,7 +2,7 @@
 
 #include "encoding/charsetdeclaration.h"
 #include "encoding/textcodec.h"
-#include "html/htmlscanner.h"
+#include "html/htmltags.h"
 
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
@@ -43,81 +43,8 @@ constexpr int MaxProblems = 1000;
 // the page to find the next.
 constexpr int MaxUnencodable = 100;
 
-struct ScannedAttribute {
-    int nameStart = 0;
-    int nameLength = 0;
-    int valueStart = -1; // with its quotes, if any
-    int valueLength = 0;
-};
-
-struct ScannedTag {
-    int start = 0;
-    int end = 0; // after ">", or the end of the text for a tag never closed
-    int nameStart = 0;
-    int nameLength = 0;
-    bool isEnd = false;
-    std::vector<ScannedAttribute> attributes;
-};
-
-// Collects the tags and their attributes from HtmlScanner.
-struct TagCollector {
-    const QString& text;
-    std::vector<ScannedTag> tags;
-    bool open = false;
-
-    void token(HtmlToken kind, int start, int length) {
-        switch (kind) {
-        case HtmlToken::TagName:
-            if (text[start] == u'<') {
-                ScannedTag tag;
-                tag.start = start;
-                tag.isEnd = start + 1 < text.size() && text[start + 1] == u'/';
-                tag.nameStart = start + (tag.isEnd ? 2 : 1);
-                tag.nameLength = length - (tag.isEnd ? 2 : 1);
-                tag.end = int(text.size());
-                tags.push_back(std::move(tag));
-                open = true;
-            }
-            break;
-        case HtmlToken::AttributeName:
-            if (open)
-                tags.back().attributes.push_back({start, length, -1, 0});
-            break;
-        case HtmlToken::AttributeValue:
-            if (open && !tags.back().attributes.empty()) {
-                ScannedAttribute& attribute = tags.back().attributes.back();
-                attribute.valueStart = start;
-                attribute.valueLength = length;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    void tag(const HtmlTag& tag) {
-        if (open)
-            tags.back().end = tag.end;
-        open = false;
-    }
-};
-
-bool isQuote(QChar c) {
-    return c == u'"' || c == u'\'';
-}
-
-// An attribute's value without its quotes.
-QStringView valueOf(const QString& text, const ScannedAttribute& attribute) {
-    if (attribute.valueStart < 0)
-        return {};
-    QStringView value = QStringView(text).sliced(attribute.valueStart, attribute.valueLength);
-    if (!value.isEmpty() && isQuote(value.front())) {
-        const QChar quote = value.front();
-        value = value.sliced(1);
-        if (!value.isEmpty() && value.back() == quote)
-            value.chop(1);
-    }
-    return value;
-}
+using ScannedAttribute = HtmlAttribute;
+using ScannedTag = HtmlSourceTag;
 
 QStringView nameOf(const QString& text, int start, int length) {
     return QStringView(text).sliced(start, length);
@@ -171,9 +98,7 @@ struct Checker {
     }
 
     void scanTags() {
-        TagCollector collector{text, {}, false};
-        HtmlScanner().scan(text, 0, HtmlScanner::TextState, collector);
-        tags = std::move(collector.tags);
+        tags = ::scanTags(text);
     }
 
     // Full-width characters outside quoted values, where the input method
@@ -182,7 +107,7 @@ struct Checker {
         for (const ScannedTag& tag : tags) {
             std::vector<std::pair<int, int>> quoted;
             for (const ScannedAttribute& a : tag.attributes) {
-                if (a.valueStart >= 0 && isQuote(text[a.valueStart]))
+                if (isQuotedValue(text, a))
                     quoted.emplace_back(a.valueStart, a.valueStart + a.valueLength);
             }
             std::size_t next = 0;
@@ -319,8 +244,8 @@ struct Checker {
                 nameOf(text, tag.nameStart, tag.nameLength).compare(u"a", Qt::CaseInsensitive) == 0;
             for (const ScannedAttribute& a : tag.attributes) {
                 const QStringView name = nameOf(text, a.nameStart, a.nameLength);
-                const QStringView value = valueOf(text, a);
-                const bool quoted = a.valueStart >= 0 && isQuote(text[a.valueStart]);
+                const QStringView value = attributeValue(text, a);
+                const bool quoted = isQuotedValue(text, a);
                 const int valuePosition = a.valueStart + (quoted ? 1 : 0);
                 if (a.valueStart < 0)
                     continue;
