@@ -1,5 +1,6 @@
 #include "highlight/tagmatch.h"
 
+#include "html/htmltree.h"
 #include "html/pagedocument.h"
 #include "htmlschema/htmlschema.h"
 
@@ -7,6 +8,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -131,9 +133,12 @@ QTextBlock startOutsideTags(QTextBlock block) {
 // kept until the next edit, serves better.
 class LineTagSearch {
 public:
-    LineTagSearch(const QTextDocument& document, int budget)
+    // With `tagOnly`, the search ends with the tag at the caret, its
+    // partner left unsought.
+    LineTagSearch(const QTextDocument& document, int budget, bool tagOnly = false)
         : m_document(document)
-        , m_budget(budget) {}
+        , m_budget(budget)
+        , m_tagOnly(tagOnly) {}
 
     LineTagMatch find(int caret) {
         LineTagMatch answer;
@@ -164,7 +169,7 @@ private:
         // A copy: reading further lines moves the names.
         const QString name = nameOf(m_tags[*index]).toString();
         match = TagMatch{{tag.start, tag.end}, std::nullopt};
-        if (!hasPartner(tag, name))
+        if (m_tagOnly || !hasPartner(tag, name))
             return true;
         PartnerCount count(tag, name);
         return tag.isEnd ? findBackwards(count, *index, first, match->partner)
@@ -268,6 +273,7 @@ private:
 
     const QTextDocument& m_document;
     int m_budget;
+    bool m_tagOnly;
     HtmlScanner m_scanner;
     int m_state = HtmlScanner::TextState;
     std::vector<FoundTag> m_tags;
@@ -278,6 +284,12 @@ private:
 
 LineTagMatch matchFromLines(const QTextDocument& document, int caret, int budget) {
     return LineTagSearch(document, budget).find(caret);
+}
+
+std::optional<TextRange> tagFromLines(const QTextDocument& document, int caret) {
+    const LineTagMatch found =
+        LineTagSearch(document, std::numeric_limits<int>::max(), true).find(caret);
+    return found.match ? std::optional(found.match->tag) : std::nullopt;
 }
 
 std::optional<TagMatch> findMatchingTag(const QString& text, int caret) {
@@ -298,32 +310,41 @@ std::optional<int> matchingTagPosition(const QString& text, int caret) {
     return partnerStart(findMatchingTag(text, caret));
 }
 
+std::optional<TextRange> partnerInTree(const HtmlTree& tree, const TextRange& tag) {
+    const int index = tree.elementWithTagAt(tag.start);
+    if (index < 0)
+        return std::nullopt;
+    const HtmlNode& element = tree.nodes()[std::size_t(index)];
+    const auto range = [](const HtmlRange& r) { return TextRange{r.start, r.end}; };
+    if (element.startWritten && range(element.startTag) == tag)
+        return element.endWritten ? std::optional(range(element.endTag)) : std::nullopt;
+    if (element.endWritten && range(element.endTag) == tag)
+        return element.startWritten ? std::optional(range(element.startTag)) : std::nullopt;
+    return std::nullopt;
+}
+
 DocumentTagMatcher::DocumentTagMatcher(QTextDocument* document, QObject* parent)
     : QObject(parent)
-    , m_document(document) {
-    // The lines around the caret are read from the states the page
-    // document keeps.
-    PageDocument::of(document);
-    connect(document, &QTextDocument::contentsChange, this, [this] {
-        m_indexCurrent = false;
-        m_edited = true;
-    });
+    , m_document(document)
+    , m_page(PageDocument::of(document)) {
+    connect(document, &QTextDocument::contentsChange, this, [this] { m_edited = true; });
 }
 
 std::optional<TagMatch> DocumentTagMatcher::match(int caret) {
-    if (!m_document)
+    if (!m_document || !m_page)
         return std::nullopt;
     m_edited = false;
-    if (!m_indexCurrent) {
+    if (!m_page->isTreeCurrent()) {
         const LineTagMatch fromLines = matchFromLines(*m_document, caret, LineSearchBudget);
         if (fromLines.decided)
             return fromLines.match;
     }
-    if (!m_indexCurrent) {
-        m_index.rescan(m_document->toPlainText());
-        m_indexCurrent = true;
-    }
-    return m_index.match(caret);
+    // The tag itself still comes from the lines: a tag the tree builder
+    // passed over is a tag all the same.
+    const std::optional<TextRange> tag = tagFromLines(*m_document, caret);
+    if (!tag)
+        return std::nullopt;
+    return TagMatch{*tag, partnerInTree(m_page->tree(), *tag)};
 }
 
 std::optional<int> DocumentTagMatcher::matchingTagPosition(int caret) {

@@ -76,17 +76,31 @@ struct LineTagMatch {
     std::optional<TagMatch> match;
 };
 LineTagMatch matchFromLines(const QTextDocument& document, int caret, int budget);
+// The tag at the caret alone, read from the lines it stands on.
+std::optional<TextRange> tagFromLines(const QTextDocument& document, int caret);
+
+class HtmlTree;
+class PageDocument;
+
+// The partner of a tag as the page's element tree has it: the end tag of the
+// element a start tag opens, or the start tag of the element an end tag
+// closes, when that is written. Nothing for a void element, an element whose
+// end is implied (a P closed by the next P, an LI by the next LI, an element
+// closed by its parent's end tag), a start tag the builder added, and an end
+// tag the builder passed over.
+std::optional<TextRange> partnerInTree(const HtmlTree& tree, const TextRange& tag);
 
 // Where the caret goes for "対応するタグへ移動(&J)": the partner's "<". Nothing
 // (the caret stays) outside a tag, in a void, self-closed or unclosed tag.
 std::optional<int> matchingTagPosition(const QString& text, int caret);
 
-// The tag index of a document, scanned again only after the text changed, so
-// that moving the caret through an unchanged page costs no scanning. A
-// question after an edit is answered from the lines around the caret
-// instead (the page document keeps every line's scanner state), as long as
-// the partner lies within LineSearchBudget characters: typing costs no scan
-// of the page.
+// The tag at a caret of a document and its partner. Once the page document
+// has its element tree for the text as it is, the tree names the partner.
+// Right after an edit, before anything built the tree, the answer comes from
+// the lines around the caret (the page document keeps every line's scanner
+// state), pairing tags of the same name, as long as the partner lies within
+// LineSearchBudget characters: typing costs no scan of the page. Beyond
+// that the tree is built at once.
 class DocumentTagMatcher : public QObject {
     Q_OBJECT
 public:
@@ -103,7 +117,6 @@ public:
 
 private:
     QPointer<QTextDocument> m_document;
-    HtmlTagIndex m_index;
-    bool m_indexCurrent = false;
+    QPointer<PageDocument> m_page;
     bool m_edited = true;
 };

@@ -4,6 +4,7 @@
 #include "highlight/highlightcolors.h"
 #include "highlight/htmlhighlighter.h"
 #include "highlight/widespacemarks.h"
+#include "html/pagedocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -70,6 +71,13 @@ TagMatchMarker::TagMatchMarker(QPlainTextEdit* editor)
         });
     }
     setFollowing(true);
+    // Once the text rests, the element tree names the partner: the marks
+    // found from the lines while typing may pair tags the tree does not.
+    connect(PageDocument::of(editor->document()), &PageDocument::revised, this, [this] {
+        if (m_editor && !m_refresh->isPending() &&
+            tagFromLines(*m_editor->document(), m_editor->textCursor().position()))
+            apply();
+    });
 }
 
 void TagMatchMarker::setFollowing(bool following) {

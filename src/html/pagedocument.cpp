@@ -41,6 +41,14 @@ QString PageDocument::text() const {
     return m_copy;
 }
 
+const HtmlTree& PageDocument::tree() const {
+    if (!isTreeCurrent()) {
+        m_tree = HtmlTree::build(text());
+        m_treeRevision = m_revision;
+    }
+    return m_tree;
+}
+
 void PageDocument::setFile(const DocumentFile& file) {
     m_file = file;
     Q_EMIT fileChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "html/documentfile.h"
+#include "html/htmltree.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,6 +26,9 @@ class QTextDocument;
 //   the document reports an edit, before the layout or any other listener
 //   hears of it, whether the page is coloured or not; linesRescanned()
 //   then names the lines whose scan may read differently now.
+// - The element tree (HtmlTree): built when first asked for after an edit,
+//   from text(), and kept until the next edit. Nothing asks for it while
+//   keys are typed: the features that read it do so after revised().
 // - revised(): once the text has rested for RevisedPauseMs after edits, one
 //   signal for every feature that reads the whole page (the checker, the
 //   preview, the character count, the recovery copy); text() then gives
@@ -43,6 +47,12 @@ public:
     QString text() const;
     // Grows with every edit of the text, undo and redo included.
     int revision() const { return m_revision; }
+
+    // The page's elements as the HTML standard's tree builder reads them,
+    // for the text as it is now. The first ask after an edit builds it.
+    const HtmlTree& tree() const;
+    // True when tree() is at hand without building.
+    bool isTreeCurrent() const { return m_treeRevision == m_revision; }
 
     const DocumentFile& file() const { return m_file; }
     void setFile(const DocumentFile& file);
@@ -75,4 +85,6 @@ private:
     int m_revision = 0;
     mutable QString m_copy;
     mutable int m_copyRevision = -1;
+    mutable HtmlTree m_tree;
+    mutable int m_treeRevision = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "common/textboxedit.h"
 #include "html/htmlscanner.h"
+#include "html/htmltree.h"
 #include "html/pagedocument.h"
 #include "typingaids/typingaidoptions.h"
 
@@ -196,7 +197,8 @@ bool TypingAssistant::textBoxKey(QKeyEvent* key) {
     if (m_options.linkedRename() &&
         (erasing ? erasesNameCharacter : isTagNameText(key->text())) &&
         mayBeInTagName(line, column)) {
-        linked = linkedNamesAt(textBoxText(m_textBox), caret.selectionStart(), caret.selectionEnd());
+        linked = linkedNamesAt(m_page->text(), m_page->tree(), caret.selectionStart(),
+                               caret.selectionEnd());
         if (linked && erasing && !caret.hasSelection()) {
             const bool backspace = key->key() == Qt::Key_Backspace;
             if ((backspace && caret.position() <= linked->name.start) ||
@@ -239,11 +241,13 @@ bool TypingAssistant::textBoxKey(QKeyEvent* key) {
 
 void TypingAssistant::afterTyped(const QString& typed) {
     if (m_options.autoClose() && (typed == u">" || typed == u"/")) {
-        const QString text = textBoxText(m_textBox);
+        const QString text = m_page->text();
         QTextCursor cursor = m_textBox->textCursor();
         const int caret = cursor.position();
-        const std::optional<QString> insertion =
-            typed == u">" ? endTagToInsert(text, caret) : endTagNameToInsert(text, caret);
+        const HtmlTree& tree = m_page->tree();
+        const std::optional<QString> insertion = typed == u">"
+                                                     ? endTagToInsert(text, tree, caret)
+                                                     : endTagNameToInsert(text, tree, caret);
         if (insertion) {
             m_busy = true;
             cursor.beginEditBlock();
@@ -295,8 +299,9 @@ void TypingAssistant::updateCompletion(bool mayOpen) {
         hideCompletion();
         return;
     }
-    const QString text = textBoxText(m_textBox);
-    m_context = completionContextAt(text, cursor.position());
+    const QString text = m_page->text();
+    m_context = completionContextAt(text, cursor.position(),
+                                    [page = m_page.data()]() -> const HtmlTree& { return page->tree(); });
     QList<CompletionCandidate> candidates =
         m_context.kind == CompletionKind::None
             ? QList<CompletionCandidate>()

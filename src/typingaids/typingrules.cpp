@@ -1,6 +1,8 @@
 #include "typingaids/typingrules.h"
 
 #include "html/htmlscanner.h"
+#include "html/htmltags.h"
+#include "html/htmltree.h"
 #include "htmlschema/htmlschema.h"
 
 #include <algorithm>
@@ -62,30 +64,28 @@ bool isSpace(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == QChar(0x3000);
 }
 
-// The start tags still open after the tags, outermost first.
-std::vector<HtmlTag> openTagsOf(QStringView text, const std::vector<HtmlTag>& tags) {
-    std::vector<HtmlTag> open;
-    for (const HtmlTag& tag : tags) {
-        const QStringView name = text.sliced(tag.nameStart, tag.nameLength);
-        if (!tag.isEnd) {
-            if (!tag.selfClosing && !HtmlSchema::isVoidElement(name))
-                open.push_back(tag);
-            continue;
-        }
-        for (std::size_t i = open.size(); i-- > 0;) {
-            if (sameName(text.sliced(open[i].nameStart, open[i].nameLength), name)) {
-                open.resize(i);
-                break;
-            }
-        }
-    }
+// The name of an element as its start tag writes it.
+QString writtenName(QStringView text, const HtmlNode& element) {
+    const int nameStart = element.startTag.start + 1;
+    int nameEnd = nameStart;
+    while (nameEnd < element.startTag.end && !isSpace(text[nameEnd]) && text[nameEnd] != u'/' &&
+           text[nameEnd] != u'>')
+        ++nameEnd;
+    return text.sliced(nameStart, nameEnd - nameStart).toString();
+}
+
+// The elements open at a position that the page's own start tags opened,
+// outermost first.
+QList<int> writtenOpenElements(const HtmlTree& tree, int position) {
+    QList<int> open = tree.openElementsAt(position);
+    open.removeIf([&](int index) { return !tree.nodes()[std::size_t(index)].startWritten; });
     return open;
 }
 
-QList<QString> openElementsOf(QStringView text, const std::vector<HtmlTag>& tags) {
+QList<QString> openElementsOf(QStringView text, const HtmlTree& tree, int position) {
     QList<QString> names;
-    for (const HtmlTag& tag : openTagsOf(text, tags))
-        names.append(text.sliced(tag.nameStart, tag.nameLength).toString());
+    for (const int index : writtenOpenElements(tree, position))
+        names.append(writtenName(text, tree.nodes()[std::size_t(index)]));
     return names;
 }
 
@@ -120,7 +120,7 @@ QString inLetterCase(const QString& name, LetterCase letterCase) {
     return letterCase == LetterCase::Upper ? name.toUpper() : name.toLower();
 }
 
-std::optional<QString> endTagToInsert(const QString& text, int caret) {
+std::optional<QString> endTagToInsert(const QString& text, const HtmlTree& tree, int caret) {
     if (caret <= 0 || caret > text.size() || text[caret - 1] != u'>')
         return std::nullopt;
     Recorder recorder{text, {}, {}};
@@ -131,42 +131,61 @@ std::optional<QString> endTagToInsert(const QString& text, int caret) {
     const QStringView name = QStringView(text).sliced(tag.nameStart, tag.nameLength);
     if (tag.end != caret || tag.isEnd || tag.selfClosing || HtmlSchema::isVoidElement(name))
         return std::nullopt;
-    // The end tag the matcher would pair with this start tag is already there.
-    const std::optional<TagMatch> match = HtmlTagIndex(text).match(tag.start);
-    if (match && match->partner)
-        return std::nullopt;
+    // The element this start tag opens already has its end tag. A start tag
+    // the tree builder passes over (a TR outside a table) is closed all the
+    // same: the user is writing a piece of a page.
+    const int index = tree.elementWithTagAt(tag.start);
+    if (index >= 0) {
+        const HtmlNode& element = tree.nodes()[std::size_t(index)];
+        if (element.startTag.start == tag.start && element.endWritten)
+            return std::nullopt;
+    }
     return QStringLiteral("</") + name.toString() + u'>';
 }
 
-QList<QString> openElements(QStringView text, int position) {
-    Recorder recorder{text, {}, {}};
-    scanUpTo(text, position, recorder);
-    return openElementsOf(text, recorder.tags);
+std::optional<QString> endTagToInsert(const QString& text, int caret) {
+    return endTagToInsert(text, HtmlTree::build(text), caret);
 }
 
-std::optional<QString> endTagNameToInsert(const QString& text, int caret) {
+QList<QString> openElements(QStringView text, const HtmlTree& tree, int position) {
+    return openElementsOf(text, tree, position);
+}
+
+QList<QString> openElements(QStringView text, int position) {
+    return openElementsOf(text, HtmlTree::build(text), position);
+}
+
+std::optional<QString> endTagNameToInsert(const QString& text, const HtmlTree& tree, int caret) {
     if (caret < 2 || caret > text.size() || QStringView(text).sliced(caret - 2, 2) != u"</")
         return std::nullopt;
     Recorder recorder{text, {}, {}};
     const int state = scanUpTo(text, caret - 2, recorder);
     if (!HtmlScanner::isInText(state) && !HtmlScanner::isInRawText(state))
         return std::nullopt;
-    const std::vector<HtmlTag> open = openTagsOf(text, recorder.tags);
-    if (open.empty())
-        return std::nullopt;
+    const QList<int> open = writtenOpenElements(tree, caret - 2);
     // An element whose end tag follows already (the one typed after its start
     // tag was closed for the user) needs none: the next one out may.
-    const HtmlTagIndex index(text);
-    for (auto tag = open.rbegin(); tag != open.rend(); ++tag) {
-        const std::optional<TagMatch> match = index.match(tag->start);
-        if (match && match->partner && match->partner->start >= caret)
+    for (auto index = open.rbegin(); index != open.rend(); ++index) {
+        const HtmlNode& element = tree.nodes()[std::size_t(*index)];
+        if (element.endWritten && element.endTag.start >= caret)
             continue;
-        return text.mid(tag->nameStart, tag->nameLength) + u'>';
+        return writtenName(text, element) + u'>';
     }
     return std::nullopt;
 }
 
-CompletionContext completionContextAt(QStringView text, int caret) {
+std::optional<QString> endTagNameToInsert(const QString& text, int caret) {
+    return endTagNameToInsert(text, HtmlTree::build(text), caret);
+}
+
+CompletionContext completionContextAt(QStringView text, int caret, const TreeOfText& tree) {
+    // The open elements are read from the page's tree only for an end tag's
+    // name: no other list needs it.
+    const auto openAt = [&](int position) {
+        if (tree)
+            return openElementsOf(text, tree(), position);
+        return openElementsOf(text, HtmlTree::build(text), position);
+    };
     CompletionContext context;
     if (caret <= 0 || caret > text.size())
         return context;
@@ -178,7 +197,7 @@ CompletionContext completionContextAt(QStringView text, int caret) {
             context.kind = CompletionKind::ElementName;
         } else if (caret >= 2 && text.sliced(caret - 2, 2) == u"</") {
             context.kind = CompletionKind::EndTagName;
-            context.openElements = openElementsOf(text, recorder.tags);
+            context.openElements = openAt(caret - 2);
         } else {
             int begin = caret;
             while (begin > 0 && text[begin - 1].unicode() < 0x80 &&
@@ -205,7 +224,7 @@ CompletionContext completionContextAt(QStringView text, int caret) {
         context.start = nameStart;
         context.prefix = element.toString();
         if (isEnd)
-            context.openElements = openElementsOf(text, recorder.tags);
+            context.openElements = openAt(nameToken.start);
         return context;
     }
     if (isEnd)
@@ -332,22 +351,34 @@ bool mayBeInTagName(QStringView line, int column) {
     return false;
 }
 
-std::optional<LinkedNames> linkedNamesAt(const QString& text, int selectionStart,
-                                         int selectionEnd) {
+std::optional<LinkedNames> linkedNamesAt(const QString& text, const HtmlTree& tree,
+                                         int selectionStart, int selectionEnd) {
     if (!mayBeInTagName(text, selectionStart))
         return std::nullopt;
-    const HtmlTagIndex index(text);
-    const std::optional<TagMatch> match = index.match(selectionStart);
-    if (!match || !match->partner)
-        return std::nullopt;
-    const auto tagAt = [&](int start) {
-        return *std::lower_bound(index.tags().begin(), index.tags().end(), start,
-                                 [](const HtmlTag& tag, int pos) { return tag.start < pos; });
+    const std::vector<HtmlSourceTag> tags = scanTags(text);
+    const auto tagAt = [&](int position) -> const HtmlSourceTag* {
+        auto after = std::upper_bound(tags.begin(), tags.end(), position,
+                                      [](int pos, const HtmlSourceTag& tag) { return pos < tag.start; });
+        if (after == tags.begin() || position > std::prev(after)->end)
+            return nullptr;
+        return &*std::prev(after);
     };
-    const HtmlTag tag = tagAt(match->tag.start);
-    const HtmlTag partner = tagAt(match->partner->start);
-    const TextRange name{tag.nameStart, tag.nameStart + tag.nameLength};
+    const HtmlSourceTag* tag = tagAt(selectionStart);
+    if (!tag || !tag->closed)
+        return std::nullopt;
+    const TextRange name{tag->nameStart, tag->nameStart + tag->nameLength};
     if (selectionStart < name.start || selectionEnd > name.end)
         return std::nullopt;
-    return LinkedNames{name, {partner.nameStart, partner.nameStart + partner.nameLength}};
+    const std::optional<TextRange> partnerTag = partnerInTree(tree, {tag->start, tag->end});
+    if (!partnerTag)
+        return std::nullopt;
+    const HtmlSourceTag* partner = tagAt(partnerTag->start);
+    if (!partner || partner->start != partnerTag->start)
+        return std::nullopt;
+    return LinkedNames{name, {partner->nameStart, partner->nameStart + partner->nameLength}};
+}
+
+std::optional<LinkedNames> linkedNamesAt(const QString& text, int selectionStart,
+                                         int selectionEnd) {
+    return linkedNamesAt(text, HtmlTree::build(text), selectionStart, selectionEnd);
 }

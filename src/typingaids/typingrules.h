@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
+
+class HtmlTree;
 
 // What the editor adds while markup is typed: end tags, completion lists and
 // tag names renamed together. Positions are those of QTextCursor over the
@@ -19,22 +22,30 @@ enum class LetterCase { Lower, Upper };
 LetterCase pageLetterCase(QStringView text);
 QString inLetterCase(const QString& name, LetterCase letterCase);
 
+// Every question about elements is answered by `tree`, the page's element
+// tree for `text` (PageDocument::tree()); the forms without a tree build one.
+
 // The end tag to insert after the caret once the ">" just before it has ended
 // a start tag: "</name>" in the case the name was typed in. Nothing for a
 // void or self-closed element, a ">" inside a comment, SCRIPT or STYLE
 // contents, an attribute value, "<!DOCTYPE>" or "<?...?>", and nothing when
-// the element's end tag already follows (as the tag matcher pairs them).
+// the element has its end tag already.
+std::optional<QString> endTagToInsert(const QString& text, const HtmlTree& tree, int caret);
 std::optional<QString> endTagToInsert(const QString& text, int caret);
 
 // What completes the "</" just before the caret: the name of the innermost
 // element open there whose end tag does not follow already, and ">".
 // Nothing inside a comment, a tag or a declaration, or when every element is
-// closed.
+// closed. "<UL><LI>a<LI>b</" gives "LI>", "<P>a<P>b</" "P>" (the second P
+// closed the first), "<TABLE><TR><TD>x</" "TD>".
+std::optional<QString> endTagNameToInsert(const QString& text, const HtmlTree& tree, int caret);
 std::optional<QString> endTagNameToInsert(const QString& text, int caret);
 
-// The elements open at a position, outermost first, names as written. An end
-// tag closes the nearest open element of its name and those inside it; an
-// end tag with no open element of its name is passed over.
+// The elements open at a position that the page's own start tags opened,
+// outermost first, names as written: an element whose end tag the HTML
+// standard implies (a P before a DIV, an LI before the next LI) is closed
+// there, and one the builder added unwritten (HTML, BODY, TBODY) is left out.
+QList<QString> openElements(QStringView text, const HtmlTree& tree, int position);
 QList<QString> openElements(QStringView text, int position);
 
 enum class CompletionKind {
@@ -57,7 +68,10 @@ struct CompletionContext {
     QList<QString> presentAttributes; // those the tag already has
     QList<QString> openElements; // for end tags, outermost first
 };
-CompletionContext completionContextAt(QStringView text, int caret);
+// For an end tag's name, the open elements come from the tree `tree` gives
+// (asked for only then), or from a tree built of the text when none is given.
+using TreeOfText = std::function<const HtmlTree&()>;
+CompletionContext completionContextAt(QStringView text, int caret, const TreeOfText& tree = {});
 
 // One entry of the list.
 struct CompletionCandidate {
@@ -88,6 +102,8 @@ struct LinkedNames {
 // then. A tag whose ">" stands on a later line is not renamed with its
 // partner.
 bool mayBeInTagName(QStringView line, int column);
+std::optional<LinkedNames> linkedNamesAt(const QString& text, const HtmlTree& tree,
+                                         int selectionStart, int selectionEnd);
 std::optional<LinkedNames> linkedNamesAt(const QString& text, int selectionStart,
                                          int selectionEnd);
 // True when the text may stand in a tag name: no space, "<", ">", "/", "=",
