@@ -9,6 +9,7 @@ packages=(
     fonts-ipafont-gothic fonts-dejavu-core
     libgl-dev
     libtidy-dev pkg-config libicu-dev libmecab-dev mecab-ipadic-utf8
+    libgumbo-dev
     qt6-webengine-dev
     desktop-file-utils dpkg-dev file lintian
 )
