@@ -1,8 +1,7 @@
 #include "preview/previewsource.h"
 
 #include "pagefiles/savedecision.h"
-#include "html/htmlscanner.h"
-#include "htmlschema/htmlschema.h"
+#include "html/htmltree.h"
 
 #include <QFileInfo>
 
@@ -23,84 +22,24 @@ const QString EngineFailed =
 
 namespace {
 
-struct TagCollector {
-    QList<HtmlTag> tags;
-    void token(HtmlToken, int, int) {}
-    void tag(const HtmlTag& t) { tags.append(t); }
-};
-
-// Elements whose end tag may be left out: a start tag of the same kind
-// closes the one still open.
-bool closesSameKind(QStringView name, QStringView open) {
-    static const char* const pairs[][2] = {
-        {"p", "p"},   {"li", "li"},         {"dt", "dt"}, {"dt", "dd"}, {"dd", "dd"},
-        {"dd", "dt"}, {"tr", "tr"},         {"td", "td"}, {"td", "th"}, {"th", "th"},
-        {"th", "td"}, {"option", "option"}, {"tr", "td"}, {"tr", "th"},
-    };
-    // A block opened inside a paragraph ends the paragraph.
-    static const char* const blocks[] = {
-        "address", "article", "aside",  "blockquote", "div",     "dl",   "fieldset",
-        "figure",  "footer",  "form",   "h1",         "h2",      "h3",   "h4",
-        "h5",      "h6",      "header", "hr",         "main",    "nav",  "ol",
-        "pre",     "section", "table",  "ul",         "details", "menu",
-    };
-    if (open.compare(u"p", Qt::CaseInsensitive) == 0) {
-        for (const char* block : blocks) {
-            if (name.compare(QLatin1StringView(block), Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    for (const auto& pair : pairs) {
-        if (name.compare(QLatin1StringView(pair[0]), Qt::CaseInsensitive) == 0 &&
-            open.compare(QLatin1StringView(pair[1]), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
-SourceMap::SourceMap(const QString& text) {
-    TagCollector collector;
-    HtmlScanner scanner;
-    scanner.scan(QStringView(text), 0, HtmlScanner::TextState, collector);
-
-    // Indices into m_elements of the elements still open, innermost last.
-    QList<qsizetype> open;
-    auto nameOf = [&text](const SourceElement& e) {
-        const qsizetype from = e.start + 1;
-        return QStringView(text).mid(from, e.nameEnd - from);
-    };
-    for (const HtmlTag& tag : std::as_const(collector.tags)) {
-        const QStringView name = QStringView(text).mid(tag.nameStart, tag.nameLength);
-        if (tag.isEnd) {
-            for (qsizetype i = open.size() - 1; i >= 0; --i) {
-                if (nameOf(m_elements[open[i]]).compare(name, Qt::CaseInsensitive) != 0)
-                    continue;
-                // Elements left open inside end where their parent's end tag starts.
-                for (qsizetype j = open.size() - 1; j > i; --j)
-                    m_elements[open[j]].end = tag.start;
-                m_elements[open[i]].end = tag.end;
-                open.resize(i);
-                break;
-            }
+SourceMap::SourceMap(const QString& text, const HtmlTree& tree) {
+    for (const HtmlNode& node : tree.nodes()) {
+        // The elements the page's own start tags open; a "</p>" or "</br>"
+        // the builder reads as an element is no start tag to mark.
+        if (!node.isElement() || !node.startWritten || text[node.startTag.start + 1] == u'/')
             continue;
-        }
-        while (!open.isEmpty() && closesSameKind(name, nameOf(m_elements[open.last()]))) {
-            m_elements[open.last()].end = tag.start;
-            open.removeLast();
-        }
         SourceElement element;
-        element.start = tag.start;
-        element.nameEnd = tag.nameStart + tag.nameLength;
-        element.tagEnd = tag.end;
-        element.end = tag.end;
+        element.start = node.startTag.start;
+        element.nameEnd = element.start + 1;
+        while (element.nameEnd < node.startTag.end && !text[element.nameEnd].isSpace() &&
+               text[element.nameEnd] != u'/' && text[element.nameEnd] != u'>')
+            ++element.nameEnd;
+        element.tagEnd = node.startTag.end;
+        element.end = node.extent().end;
         m_elements.append(element);
-        if (!tag.selfClosing && !HtmlSchema::isVoidElement(name))
-            open.append(m_elements.size() - 1);
     }
-    for (qsizetype i : std::as_const(open))
-        m_elements[i].end = int(text.size());
 }
 
 QString SourceMap::annotate(const QString& text) const {
@@ -135,8 +74,13 @@ int SourceMap::elementAt(int caret) const {
 
 PreviewContent previewContent(const QString& text, const QString& documentPath,
                               const TextFormat& format) {
+    return previewContent(text, HtmlTree::build(text), documentPath, format);
+}
+
+PreviewContent previewContent(const QString& text, const HtmlTree& tree,
+                              const QString& documentPath, const TextFormat& format) {
     PreviewContent content;
-    content.map = SourceMap(text);
+    content.map = SourceMap(text, tree);
 
     // The copy the browser preview would write, so the engine reads the page
     // in the encoding and charset a browser will meet in the saved file.

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+class HtmlTree;
+
 // The attribute that carries, in the copy given to the browser engine, the
 // offset in the text of each start tag's "<". Only that copy carries it: the
 // text and the saved file never do.
@@ -23,13 +25,13 @@ struct SourceElement {
     int end = 0;
 };
 
-// The elements of one text in the order of their start tags, found by the
-// same forgiving scanner that colours the text, so a "<" inside a comment,
-// a script or a style sheet is no tag.
+// The elements of one text that its start tags open, in the order of those
+// tags, where the page's element tree puts them: an element whose end tag is
+// left out ends where the HTML standard ends it.
 class SourceMap {
 public:
     SourceMap() = default;
-    explicit SourceMap(const QString& text);
+    SourceMap(const QString& text, const HtmlTree& tree);
 
     const QList<SourceElement>& elements() const { return m_elements; }
 
@@ -62,8 +64,11 @@ struct PreviewContent {
     QString mimeType() const { return QStringLiteral("text/html;charset=") + charset; }
 };
 
-// text: the document's text with "\n" line ends; documentPath: its file,
-// empty when untitled; format: its encoding. Nothing is read or written.
+// text: the document's text with "\n" line ends; tree: its element tree
+// (one is built when none is given); documentPath: its file, empty when
+// untitled; format: its encoding. Nothing is read or written.
+PreviewContent previewContent(const QString& text, const HtmlTree& tree,
+                              const QString& documentPath, const TextFormat& format);
 PreviewContent previewContent(const QString& text, const QString& documentPath,
                               const TextFormat& format);
 

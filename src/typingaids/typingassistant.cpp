@@ -244,10 +244,9 @@ void TypingAssistant::afterTyped(const QString& typed) {
         const QString text = m_page->text();
         QTextCursor cursor = m_textBox->textCursor();
         const int caret = cursor.position();
-        const HtmlTree& tree = m_page->tree();
-        const std::optional<QString> insertion = typed == u">"
-                                                     ? endTagToInsert(text, tree, caret)
-                                                     : endTagNameToInsert(text, tree, caret);
+        const std::optional<QString> insertion =
+            typed == u">" ? endTagToInsert(text, m_page->tree(), caret)
+                          : endTagNameToInsert(text, caret);
         if (insertion) {
             m_busy = true;
             cursor.beginEditBlock();

@@ -155,27 +155,28 @@ QList<QString> openElements(QStringView text, int position) {
     return openElementsOf(text, HtmlTree::build(text), position);
 }
 
-std::optional<QString> endTagNameToInsert(const QString& text, const HtmlTree& tree, int caret) {
+std::optional<QString> endTagNameToInsert(const QString& text, int caret) {
     if (caret < 2 || caret > text.size() || QStringView(text).sliced(caret - 2, 2) != u"</")
         return std::nullopt;
     Recorder recorder{text, {}, {}};
     const int state = scanUpTo(text, caret - 2, recorder);
     if (!HtmlScanner::isInText(state) && !HtmlScanner::isInRawText(state))
         return std::nullopt;
+    // The page as it was before the "</": followed by other markup, a "</"
+    // starts what the HTML standard reads as a comment up to the next ">",
+    // which would hide the end tags after it.
+    const QString before = text.left(caret - 2) + text.mid(caret);
+    const HtmlTree tree = HtmlTree::build(before);
     const QList<int> open = writtenOpenElements(tree, caret - 2);
     // An element whose end tag follows already (the one typed after its start
     // tag was closed for the user) needs none: the next one out may.
     for (auto index = open.rbegin(); index != open.rend(); ++index) {
         const HtmlNode& element = tree.nodes()[std::size_t(*index)];
-        if (element.endWritten && element.endTag.start >= caret)
+        if (element.endWritten && element.endTag.start >= caret - 2)
             continue;
-        return writtenName(text, element) + u'>';
+        return writtenName(before, element) + u'>';
     }
     return std::nullopt;
-}
-
-std::optional<QString> endTagNameToInsert(const QString& text, int caret) {
-    return endTagNameToInsert(text, HtmlTree::build(text), caret);
 }
 
 CompletionContext completionContextAt(QStringView text, int caret, const TreeOfText& tree) {

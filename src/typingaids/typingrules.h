@@ -37,8 +37,8 @@ std::optional<QString> endTagToInsert(const QString& text, int caret);
 // element open there whose end tag does not follow already, and ">".
 // Nothing inside a comment, a tag or a declaration, or when every element is
 // closed. "<UL><LI>a<LI>b</" gives "LI>", "<P>a<P>b</" "P>" (the second P
-// closed the first), "<TABLE><TR><TD>x</" "TD>".
-std::optional<QString> endTagNameToInsert(const QString& text, const HtmlTree& tree, int caret);
+// closed the first), "<TABLE><TR><TD>x</" "TD>". Read from the tree of the
+// page without the "</".
 std::optional<QString> endTagNameToInsert(const QString& text, int caret);
 
 // The elements open at a position that the page's own start tags opened,

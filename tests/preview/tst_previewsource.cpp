@@ -1,3 +1,4 @@
+#include "html/htmltree.h"
 #include "preview/previewsource.h"
 
 #include <QtTest>
@@ -38,7 +39,7 @@ void tst_PreviewSource::annotatesStartTagsOnly_data() {
 void tst_PreviewSource::annotatesStartTagsOnly() {
     QFETCH(QString, text);
     QFETCH(QString, annotated);
-    QCOMPARE(SourceMap(text).annotate(text), annotated);
+    QCOMPARE(SourceMap(text, HtmlTree::build(text)).annotate(text), annotated);
 }
 
 void tst_PreviewSource::elementAtCaret_data() {
@@ -63,7 +64,7 @@ void tst_PreviewSource::elementAtCaret() {
     QFETCH(QString, text);
     QFETCH(int, caret);
     QFETCH(int, element);
-    QCOMPARE(SourceMap(text).elementAt(caret), element);
+    QCOMPARE(SourceMap(text, HtmlTree::build(text)).elementAt(caret), element);
 }
 
 // The engine reads the bytes a save would write, in the charset it would
