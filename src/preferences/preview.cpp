@@ -5,6 +5,7 @@
 #include "common/launcher.h"
 #include "common/messageboxes.h"
 #include "common/settingsstore.h"
+#include "html/htmltags.h"
 #include "pagefiles/savedecision.h"
 
 #include <QCoreApplication>
@@ -13,10 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,27 +108,46 @@ QString previewFileName(const QDateTime& time) {
         .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// Where a tag inserted at the top of the head goes: after the page's own
+// HEAD start tag, or after a DOCTYPE that opens the page, or at the start.
+qsizetype headInsertionPoint(const QString& text, const std::vector<HtmlSourceTag>& tags) {
+    for (const HtmlSourceTag& tag : tags) {
+        if (!tag.isEnd && tag.closed && tag.name(text).compare(u"head", Qt::CaseInsensitive) == 0)
+            return tag.end;
+    }
+    qsizetype start = 0;
+    while (start < text.size() && text[start].isSpace())
+        ++start;
+    if (QStringView(text).sliced(start).startsWith(u"<!doctype", Qt::CaseInsensitive)) {
+        const qsizetype end = text.indexOf(u'>', start);
+        if (end >= 0)
+            return end + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 QString withBaseHref(const QString& text, const QString& documentPath) {
     if (documentPath.isEmpty())
         return text;
-    static const QRegularExpression ownBase(QStringLiteral("<base(?=[\\s/>])[^>]*\\bhref\\s*="),
-                                            QRegularExpression::CaseInsensitiveOption);
-    if (text.contains(ownBase))
+    const std::vector<HtmlSourceTag> tags = scanTags(text);
+    const bool ownBase = std::any_of(tags.begin(), tags.end(), [&](const HtmlSourceTag& tag) {
+        return !tag.isEnd && tag.name(text).compare(u"base", Qt::CaseInsensitive) == 0 &&
+               std::any_of(tag.attributes.begin(), tag.attributes.end(),
+                           [&](const HtmlAttribute& attribute) {
+                               return QStringView(text)
+                                          .sliced(attribute.nameStart, attribute.nameLength)
+                                          .compare(u"href", Qt::CaseInsensitive) == 0;
+                           });
+    });
+    if (ownBase)
         return text;
-
     const QString tag =
         QStringLiteral("<BASE HREF=\"") + baseHref(documentPath) + QStringLiteral("\">");
-    // <head>, <HEAD>, <Head lang="ja">, but not <header>.
-    static const QRegularExpression head(QStringLiteral("<head(?=[\\s/>])[^>]*>"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression doctype(QStringLiteral("^\\s*<!doctype[^>]*>"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    qsizetype at = 0;
-    if (const QRegularExpressionMatch match = head.match(text); match.hasMatch())
-        at = match.capturedEnd();
-    else if (const QRegularExpressionMatch match = doctype.match(text); match.hasMatch())
-        at = match.capturedEnd();
-    return QString(text).insert(at, tag);
+    return QString(text).insert(headInsertionPoint(text, tags), tag);
 }
 
 std::optional<QByteArray> previewFileBytes(const QString& text, const QString& documentPath,

@@ -13,6 +13,7 @@ class tst_PageDocument : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void lineStatesFollowRandomEdits();
+    void treeFollowsRandomEdits();
     void rescannedLinesReachAsFarAsTheStateChanges_data();
     void rescannedLinesReachAsFarAsTheStateChanges();
     void revisedOnceAfterABurstOfEdits();
@@ -78,6 +79,28 @@ void tst_PageDocument::lineStatesFollowRandomEdits() {
             edit.insertText(pieces[random.bounded(int(pieces.size()))]);
         }
         QCOMPARE(keptStates(page.document), freshStates(page.document));
+    }
+}
+
+// The tree asked for after any edit, undo included, is the tree of the text
+// as it is then, never one kept from before.
+void tst_PageDocument::treeFollowsRandomEdits() {
+    Page page(QStringLiteral("<ul><li>a<li>b</ul>\n<table><tr><td>x</table>"));
+    const QStringList pieces = {"<p>", "</p>", "<li>", "</ul>", "<!--", "-->", "<td>", "x", "\n"};
+    QRandomGenerator random(33);
+    for (int round = 0; round < 150; ++round) {
+        QTextCursor edit(&page.document);
+        edit.setPosition(random.bounded(page.document.characterCount()));
+        if (random.bounded(5) == 0)
+            page.document.undo();
+        else
+            edit.insertText(pieces[random.bounded(int(pieces.size()))]);
+        if (random.bounded(2) == 0)
+            continue; // several edits before the next ask
+        QVERIFY(!page.page->isTreeCurrent());
+        const HtmlTree fresh = HtmlTree::build(page.document.toPlainText());
+        QVERIFY(page.page->tree().nodes() == fresh.nodes());
+        QVERIFY(page.page->isTreeCurrent());
     }
 }
 
