@@ -205,7 +205,7 @@ void FindDialogs::replaceAll() {
                 FindTexts::ReplaceTitle, MessageBoxes::Icon::Information);
 }
 
-bool FindDialogs::isOwnWindow(const QWidget* window) const {
+bool FindDialogs::IsOwnWindow(const QWidget* window) const {
     if (!window)
         return false;
     if (window == m_mainWindow || window == m_find || window == m_replace)
@@ -220,7 +220,7 @@ void FindDialogs::followActiveWindow() {
     if (!dialog || QApplication::activePopupWidget())
         return;
     QWidget* active = QApplication::activeWindow();
-    const bool ours = !QApplication::activeModalWidget() && isOwnWindow(active);
+    const bool ours = !QApplication::activeModalWidget() && IsOwnWindow(active);
     if (ours && dialog->isHidden()) {
         // Shown without taking the focus (WA_ShowWithoutActivating); where
         // the window system activates it all the same, the window the user

@@ -65,7 +65,7 @@ private:
     QPlainTextEdit* textBox() const;
     // Hides or shows the open dialog as the active window asks.
     void followActiveWindow();
-    bool isOwnWindow(const QWidget* window) const;
+    bool IsOwnWindow(const QWidget* window) const;
 
     const AppServices m_services;
     FindState& m_state;
