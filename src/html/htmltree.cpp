@@ -59,8 +59,8 @@ const GumboLibrary& gumboLibrary() {
 class Utf8Text {
 public:
     explicit Utf8Text(QStringView text)
-        : m_bytes(std::make_unique<char[]>(std::size_t(text.size()) * 3 + 1))
-        , m_positions(std::make_unique<int[]>(std::size_t(text.size()) * 3 + 1)) {
+        : m_bytes(std::make_unique_for_overwrite<char[]>(std::size_t(text.size()) * 3 + 1))
+        , m_positions(std::make_unique_for_overwrite<int[]>(std::size_t(text.size()) * 3 + 1)) {
         auto* out = reinterpret_cast<unsigned char*>(m_bytes.get());
         int* at = m_positions.get();
         const qsizetype size = text.size();
@@ -133,6 +133,23 @@ QString writtenName(const GumboStringPiece& tag) {
         name += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     }
     return QString::fromUtf8(name);
+}
+
+// True when the tag "</name ...>" names `name`; without building a string
+// for the usual ASCII name.
+bool tagHasName(const GumboStringPiece& tag, const QString& name) {
+    std::size_t i = tag.length > 1 && tag.data[1] == '/' ? 2 : 1;
+    qsizetype n = 0;
+    for (; i < tag.length && !isTagNameEnd(tag.data[i]); ++i, ++n) {
+        char c = tag.data[i];
+        if (c & 0x80)
+            return writtenName(tag) == name;
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (n >= name.size() || name[n] != QLatin1Char(c))
+            return false;
+    }
+    return n == name.size();
 }
 
 bool isStartTag(const GumboStringPiece& tag) {
@@ -269,15 +286,19 @@ HtmlTree HtmlTree::build(QStringView text) {
     std::vector<int> lastChild; // by visited index
     int lastTopLevel = -1;
     std::vector<std::pair<const GumboNode*, int>> pending; // node, parent's visited index
-    const GumboVector& top = output->document->v.document.children;
-    for (unsigned i = top.length; i-- > 0;)
-        pending.emplace_back(static_cast<const GumboNode*>(top.data[i]), -1);
+    // Elements and comments only: text, white space and CDATA are no nodes.
+    const auto push = [&pending](const GumboVector& children, int parent) {
+        for (unsigned i = children.length; i-- > 0;) {
+            const auto* child = static_cast<const GumboNode*>(children.data[i]);
+            if (child->type == GUMBO_NODE_COMMENT || isElement(child))
+                pending.emplace_back(child, parent);
+        }
+    };
+    push(output->document->v.document.children, -1);
     bool anyCopy = false;
     while (!pending.empty()) {
         const auto [source, parent] = pending.back();
         pending.pop_back();
-        if (source->type != GUMBO_NODE_COMMENT && !isElement(source))
-            continue; // text, white space, CDATA
         const int index = int(visited.size());
         Visited& v = visited.emplace_back();
         v.source = source;
@@ -346,7 +367,7 @@ HtmlTree HtmlTree::build(QStringView text) {
         const bool foreign = element.tag_namespace != GUMBO_NAMESPACE_HTML;
         if ((foreign || !(source->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG)) &&
             utf8.holds(element.original_end_tag) && isEndTag(element.original_end_tag) &&
-            writtenName(element.original_end_tag) == node.name) {
+            tagHasName(element.original_end_tag, node.name)) {
             node.endTag = utf8.range(element.original_end_tag);
             node.endWritten = true;
         } else {
@@ -378,8 +399,7 @@ HtmlTree HtmlTree::build(QStringView text) {
                           element.end_pos.offset == element.start_pos.offset &&
                           (foreign || isVoid(element.tag)));
 
-        for (unsigned i = element.children.length; i-- > 0;)
-            pending.emplace_back(static_cast<const GumboNode*>(element.children.data[i]), index);
+        push(element.children, index);
     }
 
     // An element closed by a misnested end tag ("<b>1<p>2</b>3</p>") is

@@ -299,6 +299,9 @@ void tst_HtmlTree::tree_data() {
     QTest::newRow("SCRIPT holds no element")
         << u"<script>if (a<b) {}</script>"_qs
         << u"html[@0,@28](head[@0,@28](script[<script>,</script>]) body[@28,@28])"_qs;
+    QTest::newRow("STYLE holds no element")
+        << u"<style>p > a<b> {}</style><p>"_qs
+        << u"html[@0,@29](head[@0,@26](style[<style>,</style>]) body[@26,@29](p[<p>,@29]))"_qs;
     QTest::newRow("TEXTAREA holds no element")
         << u"<textarea><p></textarea>"_qs
         << u"html[@0,@24](head[@0,@0] body[@0,@24](textarea[<textarea>,</textarea>]))"_qs;
