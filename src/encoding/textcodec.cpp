@@ -192,6 +192,12 @@ DecodedText decodeTextAs(const QByteArray& bytes, TextEncoding encoding) {
     return finish(bytes, bomLength, codec, codec.decode(QByteArrayView(bytes).sliced(bomLength)));
 }
 
+TextEncoding chosenEncoding(QByteArrayView bytes, TextEncoding choice) {
+    if (choice == TextEncoding::Utf16Le && byteOrderMarkEncoding(bytes) == TextEncoding::Utf16Be)
+        return TextEncoding::Utf16Be;
+    return choice;
+}
+
 EncodedText encodeText(const QString& text, const TextFormat& format) {
     EncodedText result;
     CharsetCodec& codec = CharsetCodec::forEncoding(format.encoding);

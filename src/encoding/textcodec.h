@@ -81,6 +81,11 @@ DecodedText decodeText(const QByteArray& bytes);
 // user chooses. A byte order mark of that encoding is taken off and noted.
 DecodedText decodeTextAs(const QByteArray& bytes, TextEncoding encoding);
 
+// The encoding in which to reopen the bytes when the user chooses one: the
+// choice itself, but UTF-16, which menus offer once (as UTF-16LE), is read in
+// the byte order its byte order mark gives.
+TextEncoding chosenEncoding(QByteArrayView bytes, TextEncoding choice);
+
 // The text ("\n" line ends) in the file's form. Placeholders of raw bytes are
 // written as those bytes; lines of the opened file keep their bytes (see
 // FileCodes).

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void fileCodesKept();
     void reopenInEncoding_data();
     void reopenInEncoding();
+    void reopenInChosenByteOrder_data();
+    void reopenInChosenByteOrder();
     void charsetDeclaration_data();
     void charsetDeclaration();
     void formatLabel_data();
@@ -387,6 +389,40 @@ void tst_TextCodec::reopenInEncoding() {
     QCOMPARE(decoded.hasRawBytes, hasRawBytes);
     QVERIFY(decoded.roundTrips);
     QCOMPARE(encodeText(decoded.text, decoded.format).bytes, bytes);
+}
+
+// "UTF-16" in the reopen menu stands for both byte orders: a page with a
+// byte order mark is read in the order it gives. Any other choice stands.
+void tst_TextCodec::reopenInChosenByteOrder_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("choice");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");
+
+    const auto le = TextEncoding::Utf16Le;
+    const auto be = TextEncoding::Utf16Be;
+    QTest::newRow("UTF-16 with a big-endian mark")
+        << QByteArray::fromHex("FEFF 0041 3042") << le << be << "Aあ";
+    QTest::newRow("UTF-16 with a little-endian mark")
+        << QByteArray::fromHex("FFFE 4100 4230") << le << le << "Aあ";
+    QTest::newRow("UTF-16 without a mark") << QByteArray::fromHex("4100") << le << le << "A";
+    QTest::newRow("UTF-16BE chosen reads another's mark as text")
+        << QByteArray::fromHex("FFFE 4100") << be << be << "\uFFFE\u4100";
+    QTest::newRow("Shift_JIS chosen over a UTF-16 mark")
+        << QByteArray("\xFE\xFF\x93\x8C") << TextEncoding::Cp932 << TextEncoding::Cp932
+        << raw(0xFE) + raw(0xFF) + QStringLiteral("東");
+}
+
+void tst_TextCodec::reopenInChosenByteOrder() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, choice);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+
+    QCOMPARE(chosenEncoding(bytes, choice), encoding);
+    const DecodedText decoded = decodeTextAs(bytes, chosenEncoding(bytes, choice));
+    QCOMPARE(decoded.format.encoding, encoding);
+    QCOMPARE(decoded.text, text);
 }
 
 void tst_TextCodec::charsetDeclaration_data() {
