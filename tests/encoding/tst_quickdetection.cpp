@@ -52,6 +52,10 @@ void tst_QuickDetection::quickEncodingAgreesWithDetection_data() {
     QTest::newRow("NUL") << QByteArray(1, '\0');
     QTest::newRow("NUL after a lead byte") << QByteArray("\x93\0", 2);
     QTest::newRow("escape") << QByteArray("\x1B$B");
+    // Every read stops at the stray byte, before the NUL or escape after it.
+    QTest::newRow("stray byte before a NUL") << QByteArray("\xFF\0", 2);
+    QTest::newRow("UTF-8 with a stray byte before an escape")
+        << QByteArray("\xE6\x9D\xB1\xE4\xBA\xAC\xC2\xA9\xF0\x9F\x98\x80\xFF\x1B");
 }
 
 void tst_QuickDetection::quickEncodingAgreesWithDetection() {
