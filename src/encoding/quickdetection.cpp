@@ -294,11 +294,12 @@ const CodeTable* tableFor(TextEncoding encoding) {
 }
 
 // The detection's questions answered by reading the bytes, never converting
-// them. A read stops at the first NUL or ESC byte, where this cannot tell
-// (nothing). Questions about those bytes are answered as for a page without
-// them, and settle turns down what the rules found for a page with either
-// (decoded whole in the end); the reads on the way have mostly seen the
-// whole page by then, so that takes no look of its own.
+// them. A page with a NUL or ESC byte is left to decodeText: a read that
+// meets one stops and answers nothing. Asked about those bytes themselves
+// (holdsNul, holdsEscape), this answers as for a page without them, and
+// settle turns down whatever the rules found for a page that has them after
+// all; by then the reads have mostly seen the whole page, so settle seldom
+// needs a look of its own.
 class QuickProbe final : public EncodingProbe {
 public:
     explicit QuickProbe(const QByteArray& bytes)

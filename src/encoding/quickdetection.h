@@ -11,8 +11,8 @@
 // The quick form of detection: what decodeText finds out about a page, found
 // by the same rules (detectEncoding) without converting the page where its
 // bytes allow that, so that a search reads most pages at the speed of its
-// memory. Nothing where they do not (UTF-16, ISO-2022-JP, NUL bytes or
-// escapes anywhere, a declared ISO-2022-JP): those pages are decoded whole.
+// memory. Nothing where they do not (UTF-16, NUL bytes or escapes anywhere,
+// 7-bit bytes that declare ISO-2022-JP): those pages are decoded whole.
 struct PageEncoding {
     TextEncoding encoding = TextEncoding::Cp932;
     bool bom = false;
