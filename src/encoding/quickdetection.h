@@ -12,7 +12,7 @@
 // by the same rules (detectEncoding) without converting the page where its
 // bytes allow that, so that a search reads most pages at the speed of its
 // memory. Nothing where they do not (UTF-16, NUL bytes or escapes anywhere,
-// 7-bit bytes that declare ISO-2022-JP): those pages are decoded whole.
+// a 7-bit page that declares ISO-2022-JP): those pages are decoded whole.
 struct PageEncoding {
     TextEncoding encoding = TextEncoding::Cp932;
     bool bom = false;
