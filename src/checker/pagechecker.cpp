@@ -164,12 +164,16 @@ struct Checker {
     }
 
     void checkCharset() {
-        if (input.bomDecides)
+        TextFormat format;
+        format.encoding = input.encoding;
+        format.bom = input.bomDecides;
+        const DeclarationAgreement agreement = declarationAgreement(QStringView(text), format);
+        if (agreement.bomDecides)
             return;
-        const CharsetDeclaration declaration = findCharsetDeclaration(QStringView(text));
+        const CharsetDeclaration& declaration = agreement.declaration;
         const QString pageEncoding = encodingName(input.encoding);
-        if (declaration.found()) {
-            if (declaration.encoding == input.encoding)
+        if (agreement.declared()) {
+            if (agreement.agrees)
                 return;
             add(int(declaration.position), int(qMax<qsizetype>(declaration.length, 1)),
                 ProblemKind::Error,

@@ -1,6 +1,6 @@
 #include "documents/shortenpath.h"
 
-#include "common/displaywidth.h"
+#include "encoding/displaywidth.h"
 
 #include <QList>
 

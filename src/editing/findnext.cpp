@@ -1,7 +1,7 @@
 #include "editing/findnext.h"
 
-#include "common/displaywidth.h"
 #include "editing/findtexts.h"
+#include "encoding/displaywidth.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/iconvconverter.h"
+#include "encoding/iconvconverter.h"
 #include "encoding/textencoding.h"
 
 #include <QByteArray>

@@ -309,6 +309,16 @@ CharsetDeclaration findCharsetDeclaration(QByteArrayView bytes) {
     return DeclarationScanner<QByteArrayView>(bytes).find();
 }
 
+DeclarationAgreement declarationAgreement(QStringView text, const TextFormat& format) {
+    DeclarationAgreement agreement;
+    agreement.declaration = findCharsetDeclaration(text);
+    // As in a browser, a byte order mark outweighs any declaration.
+    agreement.bomDecides = format.bom;
+    agreement.agrees = format.bom || !agreement.declaration.found() ||
+                       agreement.declaration.encoding == format.encoding;
+    return agreement;
+}
+
 std::optional<TextEncoding> encodingForCharsetName(QStringView name) {
     qsizetype begin = 0, end = name.size();
     while (begin < end && isBlank(name[begin].unicode()))

@@ -34,6 +34,25 @@ struct CharsetDeclaration {
 CharsetDeclaration findCharsetDeclaration(QStringView text);
 CharsetDeclaration findCharsetDeclaration(QByteArrayView bytes);
 
+// The page's charset declaration beside the format it is saved in.
+struct DeclarationAgreement {
+    // The page's first declaration (see findCharsetDeclaration): where its
+    // name stands, the name as written and the encoding it means. Not found
+    // when the page declares none.
+    CharsetDeclaration declaration;
+    // The format has a byte order mark, which a browser goes by whatever the
+    // page declares.
+    bool bomDecides = false;
+    // Nothing the page declares sets a browser reading the saved page on
+    // another encoding than the format's: a byte order mark decides, the
+    // declaration means the format's encoding, or there is none. A name of a
+    // character set this program does not read disagrees.
+    bool agrees = true;
+
+    bool declared() const { return declaration.found(); }
+};
+DeclarationAgreement declarationAgreement(QStringView text, const TextFormat& format);
+
 // The encoding a browser reads for a charset name: ASCII letters in any case,
 // surrounding blanks ignored ("Shift_JIS", "x-sjis", "windows-31j", "ms932"
 // mean CP932; "EUC-JP", "x-euc-jp" EUC-JP; "ISO-2022-JP"; "UTF-8", "utf8").

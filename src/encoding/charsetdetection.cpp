@@ -1,52 +1,29 @@
 #include "encoding/charsetdetection.h"
 
+#include "encoding/charsetcodec.h"
+#include "encoding/charsetdeclaration.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-bool isContinuation(uchar b) {
-    return (b & 0xC0) == 0x80;
-}
+// A page that looks like UTF-8 has at least this many well-formed characters
+// for each fault.
+constexpr qsizetype CharactersPerFault = 4;
 
-struct Utf8Piece {
-    // Bytes of the character, 0 when it is ill-formed.
-    int length = 0;
-    // Bytes of the ill-formed piece.
-    int faultLength = 0;
-    // The ill-formed piece was cut short by the end of the bytes.
-    bool cutShort = false;
-};
-
-// The UTF-8 character that begins at i (a byte below 0x80 excluded).
-// Overlong forms, surrogates and values past U+10FFFF are ill-formed.
-Utf8Piece pieceAt(QByteArrayView bytes, qsizetype i) {
-    const uchar b = uchar(bytes[i]);
-    uchar low = 0x80, high = 0xBF; // range of the second byte
-    int length = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3;
-        if (b == 0xE0)
-            low = 0xA0;
-        else if (b == 0xED)
-            high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4;
-        if (b == 0xF0)
-            low = 0x90;
-        else if (b == 0xF4)
-            high = 0x8F;
-    } else {
-        return {0, 1, false};
-    }
-    for (int k = 1; k < length; ++k) {
-        if (i + k >= bytes.size())
-            return {0, k, true};
-        const uchar next = uchar(bytes[i + k]);
-        const bool fits = k == 1 ? next >= low && next <= high : isContinuation(next);
-        if (!fits)
-            return {0, k, false};
-    }
-    return {length, 0, false};
+// The first byte at or after from that is not ASCII, sixteen bytes at a time
+// where the processor has SSE2 (every x86-64 has).
+qsizetype skipAscii(const uchar* data, qsizetype from, qsizetype size) {
+#if defined(__SSE2__)
+    while (from + 16 <= size &&
+           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from))) == 0)
+        from += 16;
+#endif
+    while (from < size && data[from] < 0x80)
+        ++from;
+    return from;
 }
 
 struct CodeRange {
@@ -114,31 +91,135 @@ qsizetype eucJpScore(QByteArrayView bytes) {
 
 } // namespace
 
-bool Utf8Profile::looksLikeUtf8() const {
-    const qsizetype counted = faults - (cutShortAtEnd ? 1 : 0);
-    return characters > 0 && counted * 4 <= characters;
+std::optional<TextEncoding> byteOrderMarkEncoding(QByteArrayView bytes) {
+    for (const TextEncoding encoding :
+         {TextEncoding::Utf8, TextEncoding::Utf16Le, TextEncoding::Utf16Be}) {
+        if (bytes.startsWith(CharsetCodec::byteOrderMark(encoding)))
+            return encoding;
+    }
+    return std::nullopt;
 }
 
-Utf8Profile profileUtf8(QByteArrayView bytes) {
+bool Utf8Profile::looksLikeUtf8() const {
+    const qsizetype counted = faults - (cutShortAtEnd ? 1 : 0);
+    return characters > 0 && counted * CharactersPerFault <= characters;
+}
+
+bool Utf8Profile::mayStillLookLikeUtf8(qsizetype bytesLeft) const {
+    // One of the faults may yet turn out to be a character cut short at the
+    // end, which is not counted.
+    return faults == 0 || characters + bytesLeft / 2 >= CharactersPerFault * (faults - 1);
+}
+
+Utf8Profile profileUtf8(QByteArrayView bytes, Utf8Read read) {
     Utf8Profile profile;
-    for (qsizetype i = 0; i < bytes.size();) {
-        if (uchar(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const Utf8Piece piece = pieceAt(bytes, i);
-        if (piece.length > 0) {
-            ++profile.characters;
-            i += piece.length;
-        } else {
-            ++profile.faults;
-            i += piece.faultLength;
-            profile.cutShortAtEnd = piece.cutShort;
-        }
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0;;) {
+        // Runs of ASCII count for nothing.
+        i = skipAscii(data, i, size);
+        if (i >= size)
+            break;
+        do {
+            const auto [length, low, high] = utf8Lead(data[i]);
+            int fits = 1;
+            while (fits < length && i + fits < size &&
+                   (fits == 1 ? data[i + 1] >= low && data[i + 1] <= high
+                              : (data[i + fits] & 0xC0) == 0x80))
+                ++fits;
+            if (length > 0 && fits == length) {
+                ++profile.characters;
+            } else {
+                ++profile.faults;
+                profile.cutShortAtEnd = length > 0 && i + fits >= size;
+            }
+            i += fits;
+        } while (i < size && data[i] >= 0x80);
+        if (read == Utf8Read::WhileItMayLookLikeUtf8 && !profile.mayStillLookLikeUtf8(size - i))
+            break;
     }
     return profile;
 }
 
 qsizetype japaneseScore(QByteArrayView bytes, TextEncoding encoding) {
     return encoding == TextEncoding::EucJp ? eucJpScore(bytes) : cp932Score(bytes);
+}
+
+std::optional<Detection> detectEncoding(QByteArrayView bytes, EncodingProbe& probe) {
+    if (const std::optional<TextEncoding> marked = byteOrderMarkEncoding(bytes))
+        return probe.settle({false, *marked, true});
+    const std::optional<bool> nul = probe.holdsNul();
+    if (!nul)
+        return std::nullopt;
+    if (*nul)
+        return probe.settle({true});
+    const auto found = [&probe](TextEncoding encoding) { return probe.settle({false, encoding}); };
+
+    if (const std::optional<TextEncoding> declared = findCharsetDeclaration(bytes).encoding) {
+        switch (*declared) {
+        case TextEncoding::Utf8: {
+            const std::optional<Utf8Verdict> utf8 = probe.utf8();
+            if (!utf8)
+                return std::nullopt;
+            if (utf8->valid)
+                return found(TextEncoding::Utf8);
+            break;
+        }
+        case TextEncoding::Iso2022Jp: {
+            const std::optional<Utf8Verdict> utf8 = probe.utf8();
+            if (!utf8)
+                return std::nullopt;
+            if (utf8->eightBit)
+                break;
+            const std::optional<bool> decodes = probe.decodes(TextEncoding::Iso2022Jp);
+            if (!decodes)
+                return std::nullopt;
+            if (*decodes)
+                return found(TextEncoding::Iso2022Jp);
+            break;
+        }
+        case TextEncoding::Cp932:
+        case TextEncoding::EucJp: {
+            const std::optional<bool> decodes = probe.decodes(*declared);
+            if (!decodes)
+                return std::nullopt;
+            if (*decodes)
+                return found(*declared);
+            break;
+        }
+        case TextEncoding::Utf16Le:
+        case TextEncoding::Utf16Be:
+            // Names of UTF-16 mean UTF-8 (see encodingForCharsetName).
+            break;
+        }
+    }
+
+    const std::optional<Utf8Verdict> utf8 = probe.utf8();
+    if (!utf8)
+        return std::nullopt;
+    if (utf8->looksLikeUtf8)
+        return found(TextEncoding::Utf8);
+    if (!utf8->eightBit) {
+        const std::optional<bool> escape = probe.holdsEscape();
+        if (!escape)
+            return std::nullopt;
+        if (*escape) {
+            const std::optional<bool> decodes = probe.decodes(TextEncoding::Iso2022Jp);
+            if (!decodes)
+                return std::nullopt;
+            if (*decodes)
+                return found(TextEncoding::Iso2022Jp);
+        }
+        return found(TextEncoding::Cp932);
+    }
+    const std::optional<bool> cp932 = probe.decodes(TextEncoding::Cp932);
+    if (!cp932)
+        return std::nullopt;
+    const std::optional<bool> eucJp = probe.decodes(TextEncoding::EucJp);
+    if (!eucJp)
+        return std::nullopt;
+    if (*eucJp && (!*cp932 || japaneseScore(bytes, TextEncoding::EucJp) >
+                                  japaneseScore(bytes, TextEncoding::Cp932)))
+        return found(TextEncoding::EucJp);
+    return found(TextEncoding::Cp932);
 }

@@ -1,7 +1,6 @@
 #include "encoding/textcodec.h"
 
 #include "encoding/charsetcodec.h"
-#include "encoding/charsetdeclaration.h"
 #include "encoding/charsetdetection.h"
 #include "encoding/charsetfilecodes.h"
 
@@ -136,6 +135,33 @@ private:
     std::vector<Candidate> m_candidates;
 };
 
+// The detection's questions answered in full: a validity by converting the
+// page (each encoding once, see Candidates), the rest by reading its bytes.
+class ConvertingProbe final : public EncodingProbe {
+public:
+    explicit ConvertingProbe(const QByteArray& bytes)
+        : m_bytes(bytes)
+        , m_candidates(bytes) {}
+
+    std::optional<bool> holdsNul() override { return m_bytes.contains('\0'); }
+    std::optional<bool> holdsEscape() override { return m_bytes.contains('\x1B'); }
+    std::optional<Utf8Verdict> utf8() override {
+        if (!m_utf8)
+            m_utf8 = profileUtf8(m_bytes).verdict();
+        return m_utf8;
+    }
+    std::optional<bool> decodes(TextEncoding encoding) override {
+        return m_candidates.isValid(encoding);
+    }
+
+    DecodedText take(TextEncoding encoding) { return m_candidates.take(encoding); }
+
+private:
+    const QByteArray& m_bytes;
+    Candidates m_candidates;
+    std::optional<Utf8Verdict> m_utf8;
+};
+
 void setError(EncodedText& result, const QString& text, qsizetype position) {
     result.errorPosition = position;
     const bool pair = text[position].isHighSurrogate() && position + 1 < text.size() &&
@@ -147,50 +173,14 @@ void setError(EncodedText& result, const QString& text, qsizetype position) {
 } // namespace
 
 DecodedText decodeText(const QByteArray& bytes) {
-    for (const TextEncoding encoding :
-         {TextEncoding::Utf8, TextEncoding::Utf16Le, TextEncoding::Utf16Be}) {
-        if (bytes.startsWith(CharsetCodec::byteOrderMark(encoding)))
-            return decodeTextAs(bytes, encoding);
-    }
-    if (bytes.contains('\0'))
+    ConvertingProbe probe(bytes);
+    // This form answers every question, so the rules always come to an end.
+    const Detection found = *detectEncoding(bytes, probe);
+    if (found.notText)
         return binary();
-
-    Candidates candidates(bytes);
-    const Utf8Profile utf8 = profileUtf8(bytes);
-    const bool eightBit = utf8.hasEightBitBytes();
-    if (const std::optional<TextEncoding> declared = findCharsetDeclaration(bytes).encoding) {
-        switch (*declared) {
-        case TextEncoding::Utf8:
-            if (utf8.isValid())
-                return candidates.take(TextEncoding::Utf8);
-            break;
-        case TextEncoding::Iso2022Jp:
-            if (!eightBit && candidates.isValid(TextEncoding::Iso2022Jp))
-                return candidates.take(TextEncoding::Iso2022Jp);
-            break;
-        case TextEncoding::Cp932:
-        case TextEncoding::EucJp:
-            if (candidates.isValid(*declared))
-                return candidates.take(*declared);
-            break;
-        case TextEncoding::Utf16Le:
-        case TextEncoding::Utf16Be:
-            break;
-        }
-    }
-    if (utf8.looksLikeUtf8())
-        return candidates.take(TextEncoding::Utf8);
-    if (!eightBit) {
-        if (bytes.contains('\x1B') && candidates.isValid(TextEncoding::Iso2022Jp))
-            return candidates.take(TextEncoding::Iso2022Jp);
-        return candidates.take(TextEncoding::Cp932);
-    }
-    const bool cp932 = candidates.isValid(TextEncoding::Cp932);
-    const bool eucJp = candidates.isValid(TextEncoding::EucJp);
-    if (eucJp && (!cp932 || japaneseScore(bytes, TextEncoding::EucJp) >
-                                japaneseScore(bytes, TextEncoding::Cp932)))
-        return candidates.take(TextEncoding::EucJp);
-    return candidates.take(TextEncoding::Cp932);
+    if (found.byteOrderMark)
+        return decodeTextAs(bytes, found.encoding);
+    return probe.take(found.encoding);
 }
 
 DecodedText decodeTextAs(const QByteArray& bytes, TextEncoding encoding) {
@@ -200,6 +190,12 @@ DecodedText decodeTextAs(const QByteArray& bytes, TextEncoding encoding) {
     if (codec.unitSize() == 1 && bytes.contains('\0'))
         return binary();
     return finish(bytes, bomLength, codec, codec.decode(QByteArrayView(bytes).sliced(bomLength)));
+}
+
+TextEncoding chosenEncoding(QByteArrayView bytes, TextEncoding choice) {
+    if (choice == TextEncoding::Utf16Le && byteOrderMarkEncoding(bytes) == TextEncoding::Utf16Be)
+        return TextEncoding::Utf16Be;
+    return choice;
 }
 
 EncodedText encodeText(const QString& text, const TextFormat& format) {

@@ -3,6 +3,7 @@
 #include "encoding/textencoding.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -63,19 +64,14 @@ struct EncodedText {
 
 // Bytes of a file to the text of a document and back.
 //
-// Opening finds the encoding in this order:
-// 1. a byte order mark: UTF-8, UTF-16LE, UTF-16BE;
-// 2. the charset the page declares in its first 1024 bytes (see
-//    findCharsetDeclaration), when the bytes are valid in it;
-// 3. UTF-8, when the bytes hold non-ASCII characters and are valid UTF-8 or
-//    UTF-8 but for a few stray bytes (Utf8Profile::looksLikeUtf8); the stray
-//    bytes are kept as placeholders;
-// 4. ISO-2022-JP, when every byte is 7-bit, escapes are present and they
-//    decode;
-// 5. CP932 or EUC-JP, whichever decodes the bytes; when both do, the one in
-//    which they read more like Japanese (japaneseScore), CP932 on a tie;
-// 6. CP932 with placeholders for the bytes that do not decode.
-// A 7-bit page without escapes is CP932. The page is converted at most twice.
+// Opening finds the encoding by the rules of detectEncoding
+// (charsetdetection.h), whose order is, in short: a byte order mark; the
+// charset the page declares, when the bytes are valid in it; UTF-8, when the
+// bytes look like it (a few stray bytes are kept as placeholders);
+// ISO-2022-JP, for 7-bit bytes with escapes that decode; CP932 or EUC-JP,
+// whichever the bytes read more like Japanese in; CP932 for anything else.
+// The page is converted at most twice. quickEncoding (quickdetection.h)
+// follows the same rules without converting.
 //
 // The line-end style is that of the first line end (CR LF for a file without
 // any).
@@ -84,6 +80,11 @@ DecodedText decodeText(const QByteArray& bytes);
 // The bytes in the given encoding, for reopening a page in the encoding the
 // user chooses. A byte order mark of that encoding is taken off and noted.
 DecodedText decodeTextAs(const QByteArray& bytes, TextEncoding encoding);
+
+// The encoding in which to reopen the bytes when the user chooses one: the
+// choice itself, but UTF-16, which menus offer once (as UTF-16LE), is read in
+// the byte order its byte order mark gives.
+TextEncoding chosenEncoding(QByteArrayView bytes, TextEncoding choice);
 
 // The text ("\n" line ends) in the file's form. Placeholders of raw bytes are
 // written as those bytes; lines of the opened file keep their bytes (see

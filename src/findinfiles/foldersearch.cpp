@@ -1,10 +1,11 @@
 #include "findinfiles/foldersearch.h"
 
 #include "common/backgroundwork.h"
-#include "pagefiles/fileplatform.h"
-#include "pagefiles/pagefiles.h"
 #include "editing/findnext.h"
 #include "encoding/charsetcodec.h"
+#include "encoding/quickdetection.h"
+#include "pagefiles/fileplatform.h"
+#include "pagefiles/pagefiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -561,14 +562,9 @@ bool BytePrefilter::mayMatch(QByteArrayView bytes, qsizetype* place) const {
     if (holdsFoldingCharacter(bytes))
         return true;
     // UTF-16 and ISO-2022-JP put a text's characters into bytes of their own
-    // choosing: those files are decoded. UTF-16 shows by its byte order mark,
-    // its NULs or its declaration, ISO-2022-JP by its escapes.
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
-        std::memchr(bytes.data(), 0, size_t(bytes.size())) ||
-        std::memchr(bytes.data(), 0x1B, size_t(bytes.size())))
-        return true;
-    const QByteArrayView head = bytes.first(std::min<qsizetype>(bytes.size(), 1024));
-    return containsFolded(head, "utf-16") || containsFolded(head, "utf16");
+    // choosing, and a page that is no text is reported as such: those files
+    // are decoded.
+    return mayNeedWholeDecoding(bytes);
 }
 
 PageMatcher::PageMatcher(const FolderSearchPlan& plan)

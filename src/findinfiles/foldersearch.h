@@ -1,8 +1,7 @@
 #pragma once
 
-#include "html/documentfile.h"
 #include "findinfiles/folderquery.h"
-#include "findinfiles/pagescan.h"
+#include "html/documentfile.h"
 
 #include <QByteArray>
 #include <QList>

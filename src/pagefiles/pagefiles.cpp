@@ -75,11 +75,9 @@ std::optional<LoadedPage> PageFiles::read(QWidget* parent, const QString& path,
         // The busy pointer only while working: never over a message box.
         const BusyCursor busy;
         read = readWhole(path);
-        // UTF-16 is read in the byte order its mark gives.
-        if (encoding == TextEncoding::Utf16Le && read.bytes.startsWith("\xFE\xFF"))
-            encoding = TextEncoding::Utf16Be;
         if (read.ok)
-            decoded = encoding ? decodeTextAs(read.bytes, *encoding) : decodeText(read.bytes);
+            decoded = encoding ? decodeTextAs(read.bytes, chosenEncoding(read.bytes, *encoding))
+                               : decodeText(read.bytes);
     }
     if (!read.ok) {
         fail(parent, CannotOpenText + path, FileOpenTitle);

@@ -15,12 +15,15 @@ QString unencodableText(const QString& character, TextEncoding encoding) {
 
 // The declaration renamed after the encoding, unless it means that encoding
 // already: "utf-8" stays as the author wrote it. A declaration without a name
-// is no place to write one into.
+// is no place to write one into. It is renamed even where a byte order mark
+// will decide, so that the page still says the same without one.
 std::optional<DeclarationRewrite> rewriteFor(const QString& text, TextEncoding encoding) {
-    const CharsetDeclaration declaration = findCharsetDeclaration(text);
+    TextFormat named;
+    named.encoding = encoding;
+    const DeclarationAgreement agreement = declarationAgreement(text, named);
+    const CharsetDeclaration& declaration = agreement.declaration;
     const QString name = encodingName(encoding);
-    if (!declaration.found() || declaration.length == 0 || declaration.encoding == encoding ||
-        declaration.name == name)
+    if (agreement.agrees || declaration.length == 0 || declaration.name == name)
         return std::nullopt;
     return DeclarationRewrite{declaration.position, declaration.length, name};
 }
@@ -114,18 +117,17 @@ SaveDecision decideSave(const SaveRequest& request) {
                 QStringLiteral("読み込んだ後で他のﾌﾟﾛｸﾞﾗﾑによって変更されています。"));
         return decision;
     }
-    // A byte order mark outweighs any declaration in a browser.
-    if (purpose == SavePurpose::Save && !decision.format.bom) {
-        const CharsetDeclaration declaration = findCharsetDeclaration(decision.text);
+    if (purpose == SavePurpose::Save) {
+        const DeclarationAgreement agreement = declarationAgreement(decision.text, decision.format);
+        const QString& declared = agreement.declaration.name;
         const QString name = encodingName(decision.format.encoding);
-        const QString key = declaration.name.toLower() + u'|' + name;
-        if (declaration.found() && declaration.encoding != decision.format.encoding &&
-            key != request.declarationAnswered) {
+        const QString key = declared.toLower() + u'|' + name;
+        if (!agreement.agrees && key != request.declarationAnswered) {
             decision.questions.append(
                 {Kind::DeclarationDisagrees,
                  QStringLiteral("このﾍﾟｰｼﾞは charset=%1 と宣言していますが、%2 で保存されます。"
                                 "\r\nこのまま保存しますか ?")
-                     .arg(declaration.name, name),
+                     .arg(declared, name),
                  Answer::Yes});
             decision.declarationKey = key;
         }

@@ -1,5 +1,5 @@
-#include "common/displaywidth.h"
 #include "documents/shortenpath.h"
+#include "encoding/displaywidth.h"
 
 #include <QTest>
 

@@ -55,8 +55,12 @@ private Q_SLOTS:
     void fileCodesKept();
     void reopenInEncoding_data();
     void reopenInEncoding();
+    void reopenInChosenByteOrder_data();
+    void reopenInChosenByteOrder();
     void charsetDeclaration_data();
     void charsetDeclaration();
+    void declarationAgreement_data();
+    void declarationAgreement();
     void formatLabel_data();
     void formatLabel();
     void wavedashFamily_data();
@@ -389,6 +393,40 @@ void tst_TextCodec::reopenInEncoding() {
     QCOMPARE(encodeText(decoded.text, decoded.format).bytes, bytes);
 }
 
+// "UTF-16" in the reopen menu stands for both byte orders: a page with a
+// byte order mark is read in the order it gives. Any other choice stands.
+void tst_TextCodec::reopenInChosenByteOrder_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("choice");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");
+
+    const auto le = TextEncoding::Utf16Le;
+    const auto be = TextEncoding::Utf16Be;
+    QTest::newRow("UTF-16 with a big-endian mark")
+        << QByteArray::fromHex("FEFF 0041 3042") << le << be << "Aあ";
+    QTest::newRow("UTF-16 with a little-endian mark")
+        << QByteArray::fromHex("FFFE 4100 4230") << le << le << "Aあ";
+    QTest::newRow("UTF-16 without a mark") << QByteArray::fromHex("4100") << le << le << "A";
+    QTest::newRow("UTF-16BE chosen reads another's mark as text")
+        << QByteArray::fromHex("FFFE 4100") << be << be << "\uFFFE\u4100";
+    QTest::newRow("Shift_JIS chosen over a UTF-16 mark")
+        << QByteArray("\xFE\xFF\x93\x8C") << TextEncoding::Cp932 << TextEncoding::Cp932
+        << raw(0xFE) + raw(0xFF) + QStringLiteral("東");
+}
+
+void tst_TextCodec::reopenInChosenByteOrder() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, choice);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+
+    QCOMPARE(chosenEncoding(bytes, choice), encoding);
+    const DecodedText decoded = decodeTextAs(bytes, chosenEncoding(bytes, choice));
+    QCOMPARE(decoded.format.encoding, encoding);
+    QCOMPARE(decoded.text, text);
+}
+
 void tst_TextCodec::charsetDeclaration_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<qsizetype>("position"); // -1: none
@@ -460,6 +498,57 @@ void tst_TextCodec::charsetDeclaration() {
         if (known)
             QCOMPARE(*found.encoding, encoding);
     }
+}
+
+// A browser goes by a byte order mark, else by the declaration: the page
+// agrees with its format unless it declares another encoding (or one this
+// program does not read) and has no mark.
+void tst_TextCodec::declarationAgreement_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<TextFormat>("format");
+    QTest::addColumn<QString>("name"); // null: nothing declared
+    QTest::addColumn<bool>("bomDecides");
+    QTest::addColumn<bool>("agrees");
+
+    const TextFormat cp932{TextEncoding::Cp932, false};
+    const TextFormat utf8{TextEncoding::Utf8, false};
+    const TextFormat utf8Bom{TextEncoding::Utf8, true};
+    QTest::newRow("nothing declared") << "<html><p>a" << cp932 << QString() << false << true;
+    QTest::newRow("nothing declared, a mark") << "<p>a" << utf8Bom << QString() << true << true;
+    QTest::newRow("the format's encoding")
+        << "<meta charset=\"Shift_JIS\">" << cp932 << "Shift_JIS" << false << true;
+    QTest::newRow("another name for it")
+        << "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=x-sjis\">" << cp932
+        << "x-sjis" << false << true;
+    QTest::newRow("another encoding")
+        << "<meta charset=\"EUC-JP\">" << cp932 << "EUC-JP" << false << false;
+    QTest::newRow("a name this program does not read")
+        << "<meta charset=\"windows-1252\">" << utf8 << "windows-1252" << false << false;
+    QTest::newRow("UTF-16 named, saved as UTF-8")
+        << "<meta charset=\"utf-16\">" << utf8 << "utf-16" << false << true;
+    QTest::newRow("a mark outweighs the declaration")
+        << "<meta charset=\"Shift_JIS\">" << utf8Bom << "Shift_JIS" << true << true;
+    QTest::newRow("a UTF-16 mark outweighs its own name")
+        << "<meta charset=\"UTF-16LE\">" << TextFormat{TextEncoding::Utf16Le, true} << "UTF-16LE"
+        << true << true;
+}
+
+void tst_TextCodec::declarationAgreement() {
+    QFETCH(QString, page);
+    QFETCH(TextFormat, format);
+    QFETCH(QString, name);
+    QFETCH(bool, bomDecides);
+    QFETCH(bool, agrees);
+
+    const DeclarationAgreement agreement = ::declarationAgreement(page, format);
+    QCOMPARE(agreement.declared(), !name.isNull());
+    QCOMPARE(agreement.declaration.name, name);
+    QCOMPARE(agreement.declaration.position, name.isNull() ? -1 : page.lastIndexOf(name));
+    QCOMPARE(agreement.declaration.length, name.size());
+    QVERIFY(agreement.declaration.encoding ==
+            (name.isNull() ? std::nullopt : encodingForCharsetName(name)));
+    QCOMPARE(agreement.bomDecides, bomDecides);
+    QCOMPARE(agreement.agrees, agrees);
 }
 
 void tst_TextCodec::formatLabel_data() {

@@ -1,7 +1,7 @@
-#include "pagefiles/fileplatform.h"
+#include "encoding/quickdetection.h"
 #include "findinfiles/folderreplace.h"
 #include "findinfiles/foldersearch.h"
-#include "findinfiles/pagescan.h"
+#include "pagefiles/fileplatform.h"
 #include "testfiles.h"
 
 #include <QDirIterator>
@@ -123,8 +123,6 @@ private Q_SLOTS:
     void prefilterNeverLosesAMatch();
     void quickSearchAgreesWithDecoding_data();
     void quickSearchAgreesWithDecoding();
-    void quickEncodingAgreesWithDetection_data();
-    void quickEncodingAgreesWithDetection();
     void twinCodesTurnThePrefilterOff_data();
     void twinCodesTurnThePrefilterOff();
     void replaceChangesOnlyTheReplacedText();
@@ -253,6 +251,10 @@ void tst_FolderSearch::quickSearchAgreesWithDecoding_data() {
         << QByteArray("<meta charset=\"Shift_JIS\">\n\x81" + sjis + "\n") << true;
     QTest::newRow("UTF-8 with a stray byte")
         << QByteArray("\xff" + Tower.toUtf8() + " tokyo " + Tower.toUtf8() + "\n") << true;
+    // Naming UTF-16 makes no page UTF-16: it is read as UTF-8, as browsers do.
+    QTest::newRow("names UTF-16") << QByteArray("<meta charset=\"utf-16\">\n" + Tower.toUtf8() +
+                                                " Tokyo\n")
+                                  << true;
     QTest::newRow("long line") << QByteArray(QByteArray(3000, 'a') + Tower.toUtf8() +
                                              QByteArray(3000, 'b') + "Tokyo")
                                << true;
@@ -285,63 +287,6 @@ void tst_FolderSearch::quickSearchAgreesWithDecoding() {
                 QCOMPARE(a.length, b.length);
                 QCOMPARE(a.lineText, b.lineText);
                 QCOMPARE(a.lineMark, b.lineMark);
-            }
-        }
-    }
-}
-
-// The quick read of a page's encoding goes through ASCII sixteen and eight
-// bytes at a time and through CP932 and EUC-JP pairs four at a time; it must
-// come to decodeText's encoding wherever a character, a broken one or a NUL
-// or escape byte stands: across a block's edge, at the very end, in a run,
-// with and without a declaration. Bytes that are both UTF-8 and EUC-JP
-// follow the declaration and are UTF-8 without one. A page with a NUL or an
-// escape is left to decodeText; every other page is read quickly.
-void tst_FolderSearch::quickEncodingAgreesWithDetection_data() {
-    QTest::addColumn<QByteArray>("piece");
-    QTest::newRow("UTF-8 kanji") << QByteArray("\xE6\x9D\xB1");
-    QTest::newRow("UTF-8, two bytes") << QByteArray("\xC2\xA9");
-    QTest::newRow("UTF-8, four bytes") << QByteArray("\xF0\x9F\x98\x80");
-    QTest::newRow("UTF-8 cut short") << QByteArray("\xE6\x9D");
-    QTest::newRow("UTF-8 surrogate") << QByteArray("\xED\xA0\x80");
-    QTest::newRow("UTF-8 overlong") << QByteArray("\xE0\x80\xAF");
-    // Four characters to a fault still look like UTF-8 without a
-    // declaration; a character cut short at the very end is not counted.
-    QTest::newRow("UTF-8, four characters to a stray byte")
-        << QByteArray("\xE6\x9D\xB1\xE4\xBA\xAC\xC2\xA9\xF0\x9F\x98\x80\xFF");
-    QTest::newRow("UTF-8, three characters and one cut short")
-        << QByteArray("\xE6\x9D\xB1\xE4\xBA\xAC\xC2\xA9\xE6\x9D");
-    QTest::newRow("CP932 kanji") << QByteArray("\x93\x8C");
-    QTest::newRow("CP932 kana, second byte in ASCII") << QByteArray("\x83\x5E");
-    QTest::newRow("CP932 half-width kana") << QByteArray("\xB1");
-    QTest::newRow("EUC-JP kanji") << QByteArray("\xC5\xEC");
-    QTest::newRow("EUC-JP half-width kana") << QByteArray("\x8E\xB1");
-    QTest::newRow("EUC-JP, JIS X 0212") << QByteArray("\x8F\xB0\xA1");
-    QTest::newRow("UTF-8 and EUC-JP alike") << QByteArray("\xC2\xA2\xC3\xA3");
-    QTest::newRow("lead byte alone") << QByteArray("\x93");
-    QTest::newRow("stray byte") << QByteArray("\xFF");
-    QTest::newRow("NUL") << QByteArray(1, '\0');
-    QTest::newRow("NUL after a lead byte") << QByteArray("\x93\0", 2);
-    QTest::newRow("escape") << QByteArray("\x1B$B");
-}
-
-void tst_FolderSearch::quickEncodingAgreesWithDetection() {
-    QFETCH(QByteArray, piece);
-    for (const char* charset : {"", "Shift_JIS", "EUC-JP", "UTF-8"}) {
-        const QByteArray head =
-            *charset ? QByteArray("<meta charset=\"") + charset + "\">" : QByteArray();
-        for (int before = 0; before < 34; ++before) {
-            for (const int times : {1, 5}) {
-                for (const int after : {0, 1, 9}) {
-                    const QByteArray page = head + QByteArray(before, 'a') + piece.repeated(times) +
-                                            QByteArray(after, 'z');
-                    const std::optional<PageEncoding> quick = quickEncoding(page);
-                    const bool stops = page.contains('\0') || page.contains('\x1B');
-                    QVERIFY2(quick.has_value() != stops, page.toPercentEncoding().constData());
-                    if (quick)
-                        QVERIFY2(quick->encoding == decodeText(page).format.encoding,
-                                 page.toPercentEncoding().constData());
-                }
             }
         }
     }

@@ -1,7 +1,6 @@
-#include "findinfiles/pagescan.h"
+#include "encoding/quickdetection.h"
 
 #include "encoding/charsetcodec.h"
-#include "encoding/charsetdeclaration.h"
 #include "encoding/charsetdetection.h"
 
 #include <QString>
@@ -30,18 +29,6 @@ enum class Scan { Valid, Invalid, Stop };
 
 bool isStopByte(uchar b) {
     return b == 0x00 || b == 0x1B;
-}
-
-// The first byte at or after from that is not ASCII, sixteen bytes at a time.
-qsizetype skipAscii(const uchar* data, qsizetype from, qsizetype size) {
-#if defined(__SSE2__)
-    while (from + 16 <= size &&
-           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from))) == 0)
-        from += 16;
-#endif
-    while (from < size && data[from] < 0x80)
-        ++from;
-    return from;
 }
 
 // Eight bytes read as one word, whatever the alignment.
@@ -86,24 +73,6 @@ qsizetype skipPlainAscii(const uchar* data, qsizetype from, qsizetype size) {
     while (from < size && data[from] < 0x80 && !isStopByte(data[from]))
         ++from;
     return from;
-}
-
-// What a byte begins in UTF-8: a character of `length` bytes whose second
-// byte lies in [low, high] (the rest in 80 to BF), or nothing (length 0).
-struct Utf8Lead {
-    int length = 0;
-    uchar low = 0x80;
-    uchar high = 0xBF;
-};
-
-Utf8Lead utf8Lead(uchar b) {
-    if (b >= 0xC2 && b <= 0xDF)
-        return {2};
-    if (b >= 0xE0 && b <= 0xEF)
-        return {3, uchar(b == 0xE0 ? 0xA0 : 0x80), uchar(b == 0xED ? 0x9F : 0xBF)};
-    if (b >= 0xF0 && b <= 0xF4)
-        return {4, uchar(b == 0xF0 ? 0x90 : 0x80), uchar(b == 0xF4 ? 0x8F : 0xBF)};
-    return {};
 }
 
 // The UTF-8 validity read that detection makes (profileUtf8: a fault is a
@@ -324,49 +293,116 @@ const CodeTable* tableFor(TextEncoding encoding) {
     }
 }
 
-// What detection asks of a page's UTF-8: profileUtf8's counts of characters
-// and faults, read as it reads them (a fault is a byte that begins no
-// character, or a lead byte with the bytes that fit it up to where the
-// character breaks off), so that a page that cannot look like UTF-8 any more
-// is left at that without reading the rest.
-struct Utf8Verdict {
-    bool valid = true;
-    bool looksLikeUtf8 = false;
-    bool eightBit = false;
+// The detection's questions answered by reading the bytes, never converting
+// them. A page with a NUL or ESC byte is left to decodeText: a read that
+// meets one stops and answers nothing. Asked about those bytes themselves
+// (holdsNul, holdsEscape), this answers as for a page without them, and
+// settle turns down whatever the rules found for a page that has them after
+// all; by then the reads have mostly seen the whole page, so settle seldom
+// needs a look of its own.
+class QuickProbe final : public EncodingProbe {
+public:
+    explicit QuickProbe(const QByteArray& bytes)
+        : m_data(reinterpret_cast<const uchar*>(bytes.constData()))
+        , m_size(bytes.size()) {}
+
+    std::optional<bool> holdsNul() override { return false; }
+    std::optional<bool> holdsEscape() override { return false; }
+
+    std::optional<Utf8Verdict> utf8() override {
+        if (!m_utf8Read) {
+            m_utf8Read = true;
+            bool eightBit = false;
+            switch (scanUtf8(m_data, m_size, &eightBit)) {
+            case Scan::Valid:
+                m_stopBytes = false;
+                m_utf8 = Utf8Verdict{true, eightBit, eightBit};
+                break;
+            case Scan::Stop:
+                m_stopBytes = true;
+                break;
+            case Scan::Invalid:
+                // Most pages that are not UTF-8 show it within a few
+                // characters: the count stops there.
+                m_utf8 =
+                    profileUtf8(QByteArrayView(m_data, m_size), Utf8Read::WhileItMayLookLikeUtf8)
+                        .verdict();
+                break;
+            }
+        }
+        return m_utf8;
+    }
+
+    std::optional<bool> decodes(TextEncoding encoding) override {
+        const CodeTable* table = tableFor(encoding);
+        if (!table)
+            return std::nullopt; // ISO-2022-JP
+        switch (table->scan(m_data, m_size)) {
+        case Scan::Valid:
+            m_stopBytes = false;
+            return true;
+        case Scan::Stop:
+            m_stopBytes = true;
+            return std::nullopt;
+        case Scan::Invalid:
+            break;
+        }
+        // The tables leave out only codes with a stop byte, and a page with
+        // one is turned down in the end whatever this says.
+        return false;
+    }
+
+    std::optional<Detection> settle(const Detection& found) override {
+        if (found.notText)
+            return std::nullopt;
+        if (found.byteOrderMark) {
+            // Past a byte order mark of UTF-8 only a NUL counts.
+            if (found.encoding != TextEncoding::Utf8 || std::memchr(m_data, 0, size_t(m_size)))
+                return std::nullopt;
+            return found;
+        }
+        if (found.encoding != TextEncoding::Utf8 && found.encoding != TextEncoding::Cp932 &&
+            found.encoding != TextEncoding::EucJp)
+            return std::nullopt;
+        if (!m_stopBytes)
+            m_stopBytes =
+                std::memchr(m_data, 0, size_t(m_size)) || std::memchr(m_data, 0x1B, size_t(m_size));
+        if (*m_stopBytes)
+            return std::nullopt;
+        return found;
+    }
+
+private:
+    const uchar* m_data;
+    qsizetype m_size;
+    // Known once a read has seen the whole page or stopped at one.
+    std::optional<bool> m_stopBytes;
+    bool m_utf8Read = false;
+    std::optional<Utf8Verdict> m_utf8;
 };
 
-Utf8Verdict utf8Verdict(const uchar* data, qsizetype size) {
-    Utf8Profile sum;
-    for (qsizetype i = 0;;) {
-        // Runs of ASCII count for nothing.
-        i = skipAscii(data, i, size);
-        if (i >= size)
-            break;
-        do {
-            const auto [length, low, high] = utf8Lead(data[i]);
-            int fits = 1;
-            while (fits < length && i + fits < size &&
-                   (fits == 1 ? data[i + 1] >= low && data[i + 1] <= high
-                              : (data[i + fits] & 0xC0) == 0x80))
-                ++fits;
-            if (length > 0 && fits == length) {
-                ++sum.characters;
-                i += length;
-            } else {
-                ++sum.faults;
-                sum.cutShortAtEnd = length > 0 && i + fits >= size;
-                i += fits;
-            }
-        } while (i < size && data[i] >= 0x80);
-        // Even if every byte left were half of a character, the faults (one
-        // of them perhaps a character cut short at the end) outweigh.
-        if (sum.faults > 0 && sum.characters + (size - i) / 2 < 4 * (sum.faults - 1))
-            return {false, false, true};
-    }
-    return {sum.isValid(), sum.looksLikeUtf8(), sum.hasEightBitBytes()};
+} // namespace
+
+std::optional<PageEncoding> quickEncoding(const QByteArray& bytes) {
+    QuickProbe probe(bytes);
+    const std::optional<Detection> found = detectEncoding(bytes, probe);
+    if (!found)
+        return std::nullopt;
+    const qsizetype start =
+        found->byteOrderMark ? CharsetCodec::byteOrderMark(found->encoding).size() : 0;
+    return PageEncoding{found->encoding, found->byteOrderMark, start};
 }
 
-} // namespace
+bool mayNeedWholeDecoding(QByteArrayView bytes) {
+    const std::optional<TextEncoding> marked = byteOrderMarkEncoding(bytes);
+    if (marked && *marked != TextEncoding::Utf8)
+        return true;
+    const size_t size = size_t(bytes.size());
+    if (std::memchr(bytes.data(), 0, size))
+        return true;
+    // Escapes count only where no byte order mark decides.
+    return !marked && std::memchr(bytes.data(), 0x1B, size);
+}
 
 void prepareQuickRead(TextEncoding encoding) {
     tableFor(encoding);
@@ -375,106 +411,4 @@ void prepareQuickRead(TextEncoding encoding) {
 QList<QByteArray> characterCodes(TextEncoding encoding) {
     const CodeTable* table = tableFor(encoding);
     return table ? table->codes() : QList<QByteArray>();
-}
-
-// decodeText's steps, in its order, with each conversion that only asks
-// whether the page is valid answered by a quick read of the bytes. A page with
-// a NUL byte or an escape anywhere is left to decodeText; the quick reads stop
-// at one, and a read that finds a page valid has seen that it holds none.
-std::optional<PageEncoding> quickEncoding(const QByteArray& bytes) {
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        if (std::memchr(data, 0, size_t(size)))
-            return std::nullopt;
-        return PageEncoding{TextEncoding::Utf8, true, 3};
-    }
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return std::nullopt;
-    // Known once a read has seen the whole page, asked of memchr otherwise.
-    std::optional<bool> stopBytes;
-    auto holdsStopBytes = [&] {
-        if (!stopBytes)
-            stopBytes = std::memchr(data, 0, size_t(size)) || std::memchr(data, 0x1B, size_t(size));
-        return *stopBytes;
-    };
-    // A page that declares CP932 or EUC-JP and is valid in it needs no
-    // look at its UTF-8.
-    std::optional<Utf8Verdict> verdict;
-    auto utf8 = [&]() -> const Utf8Verdict& {
-        if (!verdict) {
-            bool eightBit = false;
-            switch (scanUtf8(data, size, &eightBit)) {
-            case Scan::Valid:
-                stopBytes = false;
-                verdict = Utf8Verdict{true, eightBit, eightBit};
-                break;
-            case Scan::Stop:
-                // The page is decoded whole; the verdict goes unread.
-                stopBytes = true;
-                verdict = Utf8Verdict{false, false, true};
-                break;
-            case Scan::Invalid:
-                verdict = utf8Verdict(data, size);
-                break;
-            }
-        }
-        return *verdict;
-    };
-    auto validIn = [&](TextEncoding encoding) -> std::optional<bool> {
-        const CodeTable* table = tableFor(encoding);
-        if (!table)
-            return std::nullopt;
-        switch (table->scan(data, size)) {
-        case Scan::Valid:
-            stopBytes = false;
-            return true;
-        case Scan::Stop:
-            stopBytes = true;
-            return std::nullopt;
-        case Scan::Invalid:
-            break;
-        }
-        // The read leaves out only codes with a stop byte, and a page with
-        // one is decoded whole in the end whatever this says.
-        return false;
-    };
-    if (const std::optional<TextEncoding> declared = findCharsetDeclaration(bytes).encoding) {
-        switch (*declared) {
-        case TextEncoding::Utf8:
-            if (utf8().valid && !holdsStopBytes())
-                return PageEncoding{TextEncoding::Utf8};
-            break;
-        case TextEncoding::Iso2022Jp:
-            return std::nullopt;
-        case TextEncoding::Cp932:
-        case TextEncoding::EucJp: {
-            const std::optional<bool> valid = validIn(*declared);
-            if (!valid)
-                return std::nullopt;
-            if (*valid && !holdsStopBytes())
-                return PageEncoding{*declared};
-            break;
-        }
-        case TextEncoding::Utf16Le:
-        case TextEncoding::Utf16Be:
-            break;
-        }
-    }
-    const Utf8Verdict& page = utf8();
-    if (holdsStopBytes())
-        return std::nullopt;
-    if (page.looksLikeUtf8)
-        return PageEncoding{TextEncoding::Utf8};
-    // Without eight-bit bytes and escapes (none here), a page is CP932.
-    if (!page.eightBit)
-        return PageEncoding{TextEncoding::Cp932};
-    const std::optional<bool> cp932 = validIn(TextEncoding::Cp932);
-    const std::optional<bool> eucJp = validIn(TextEncoding::EucJp);
-    if (!cp932 || !eucJp)
-        return std::nullopt;
-    if (*eucJp && (!*cp932 || japaneseScore(bytes, TextEncoding::EucJp) >
-                                  japaneseScore(bytes, TextEncoding::Cp932)))
-        return PageEncoding{TextEncoding::EucJp};
-    return PageEncoding{TextEncoding::Cp932};
 }

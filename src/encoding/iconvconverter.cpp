@@ -1,4 +1,4 @@
-#include "common/iconvconverter.h"
+#include "encoding/iconvconverter.h"
 
 #include <QSysInfo>
 

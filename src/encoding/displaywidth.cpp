@@ -1,7 +1,7 @@
-#include "common/displaywidth.h"
+#include "encoding/displaywidth.h"
 
 #include "common/filename.h"
-#include "common/iconvconverter.h"
+#include "encoding/iconvconverter.h"
 
 #include <algorithm>
 #include <bitset>

@@ -1,4 +1,4 @@
-#include "common/displaywidth.h"
+#include "encoding/displaywidth.h"
 
 #include <QTest>
 
