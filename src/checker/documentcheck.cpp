@@ -3,8 +3,10 @@
 #include "common/backgroundwork.h"
 #include "highlight/highlightcolors.h"
 #include "highlight/textboxdecorations.h"
+#include "html/pagedocument.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QPromise>
@@ -40,12 +42,12 @@ QColor markColour(ProblemKind kind, const QColor& background) {
 
 } // namespace
 
-DocumentCheck::DocumentCheck(QPlainTextEdit* editor, TextBoxDecorations* decorations,
-                             Describe describe)
+DocumentCheck::DocumentCheck(QPlainTextEdit* editor, PageDocument* page,
+                             TextBoxDecorations* decorations)
     : QObject(editor)
     , m_editor(editor)
+    , m_page(page)
     , m_decorations(decorations)
-    , m_describe(std::move(describe))
     , m_watcher(new QFutureWatcher<QList<PageProblem>>(this))
     , m_pause(new QTimer(this)) {
     setObjectName(QStringLiteral("DocumentCheck"));
@@ -61,7 +63,15 @@ DocumentCheck::DocumentCheck(QPlainTextEdit* editor, TextBoxDecorations* decorat
 }
 
 PageCheckInput DocumentCheck::input() const {
-    PageCheckInput in = m_describe ? m_describe() : PageCheckInput{};
+    PageCheckInput in;
+    // Asked at each check, so that a save as is followed.
+    if (m_page) {
+        const DocumentFile& file = m_page->file();
+        in.encoding = file.format.encoding;
+        in.bomDecides = file.format.bom;
+        if (!file.path.isEmpty())
+            in.folder = QFileInfo(file.path).absolutePath();
+    }
     in.text = m_editor->toPlainText();
     return in;
 }

@@ -7,8 +7,7 @@
 #include <QPointer>
 #include <QTextCursor>
 
-#include <functional>
-
+class PageDocument;
 class QPlainTextEdit;
 class QTimer;
 class TextBoxDecorations;
@@ -25,12 +24,10 @@ class TextBoxDecorations;
 class DocumentCheck : public QObject {
     Q_OBJECT
 public:
-    // What the check needs besides the text (encoding, byte order mark, the
-    // folder of the saved page), asked afresh at each check.
-    using Describe = std::function<PageCheckInput()>;
-
-    // Becomes the text box's child; `decorations` draws the marks.
-    DocumentCheck(QPlainTextEdit* editor, TextBoxDecorations* decorations, Describe describe);
+    // Becomes the text box's child; `page` is the text box's page, whose
+    // file tells the check the encoding, the byte order mark and the folder
+    // of the saved page at each check; `decorations` draws the marks.
+    DocumentCheck(QPlainTextEdit* editor, PageDocument* page, TextBoxDecorations* decorations);
 
     struct Problem {
         PageProblem found;
@@ -79,8 +76,8 @@ private:
     PageCheckInput input() const;
 
     QPointer<QPlainTextEdit> m_editor;
+    QPointer<PageDocument> m_page;
     QPointer<TextBoxDecorations> m_decorations;
-    Describe m_describe;
     QList<Problem> m_problems;
     QFutureWatcher<QList<PageProblem>>* m_watcher = nullptr;
     QTimer* m_pause = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/appservices.h"
-#include "html/documentfile.h"
 #include "documents/programmenus.h"
+#include "html/documentfile.h"
 #include "toolbar/toolbarbuttons.h"
 
 #include <QMenuBar>
@@ -15,6 +15,7 @@ class DocumentTextBox;
 class EditMenu;
 class FileDialogs;
 class MarkupMenus;
+class PageDocument;
 class QMdiSubWindow;
 class QPlainTextEdit;
 class RecentFiles;
@@ -44,7 +45,9 @@ struct DocumentContext {
 // its own menu bar, which the main window shows while this window is active.
 //
 // The window owns its file: the path, the file's form, the modified state,
-// Save, Save As and the save prompt when it closes. It knows nothing of the
+// Save, Save As and the save prompt when it closes. The path and the form
+// are kept in the page document of its text box, where the features that
+// read the page find them without knowing the window. It knows nothing of the
 // main window: the program's commands in its menus (new, open, recent files,
 // exit, the Window menu, About, options) are connected by the program
 // through programMenus(), and what happens to the window is told by signals.
@@ -63,9 +66,12 @@ public:
     MarkupMenus* markupMenus() const { return m_markupMenus; }
     TextBoxDecorations* decorations() const { return m_decorations; }
 
+    // The page the text box shows; it keeps the file, which the features
+    // read there.
+    PageDocument* page() const { return m_page; }
     // The file this document was opened from or saved to; empty while untitled.
-    const DocumentFile& file() const { return m_file; }
-    bool isUntitled() const { return m_file.path.isEmpty(); }
+    const DocumentFile& file() const;
+    bool isUntitled() const { return file().path.isEmpty(); }
 
     // Starts the document afresh with the text of a new page or of its file
     // (a null file for a new page); it is then not modified.
@@ -131,7 +137,8 @@ Q_SIGNALS:
     // The window has agreed to close and is going away.
     void closed(int slot);
     void modifiedChanged(bool modified);
-    // The file, its encoding or its line ends changed.
+    // The file, its encoding or its line ends changed (the page's
+    // fileChanged()).
     void fileChanged();
     // The caret moved to another line or column.
     void caretMoved();
@@ -173,8 +180,8 @@ private:
 
     const DocumentContext m_context;
     const int m_slot;
-    DocumentFile m_file;
     DocumentTextBox* m_text = nullptr;
+    PageDocument* m_page = nullptr;
     QPointer<QMenuBar> m_menuBar;
     ProgramMenus m_programMenus;
     EditMenu* m_editMenu = nullptr;

@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QPointer>
 
+class PageDocument;
 class QLabel;
 class QMainWindow;
 class QMdiArea;
@@ -14,7 +15,6 @@ class QPlainTextEdit;
 class QTimer;
 class QVBoxLayout;
 class ViewOptions;
-class frmNotePad;
 
 // The library that holds the browser engine, opened the first time a view
 // is asked for and kept for the run. It is looked for in the file named by
@@ -96,7 +96,10 @@ private:
     ViewOptions& m_options;
     AppServices m_services;
     QPointer<PreviewPane> m_pane;
-    QPointer<frmNotePad> m_active;
+    // The active document: its window, text box and page.
+    QPointer<QWidget> m_activeWindow;
+    QPointer<QPlainTextEdit> m_textBox;
+    QPointer<PageDocument> m_page;
     QList<QMetaObject::Connection> m_activeConnections;
     QTimer* m_pause = nullptr;
     // What the shown page was made from: its elements, the text's revision.

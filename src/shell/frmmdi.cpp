@@ -36,6 +36,23 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+// Find in files reaches the open documents through their pages.
+class frmMDI::OpenDocumentPages final : public OpenPages {
+public:
+    explicit OpenDocumentPages(DocumentManager& documents)
+        : m_documents(documents) {}
+    PageWindow activePage() const override { return pageWindowOf(m_documents.activeDocument()); }
+    PageWindow pageOfFile(const QString& path) const override {
+        return pageWindowOf(m_documents.findOpenFile(path));
+    }
+    PageWindow openPage(const QString& path) override {
+        return pageWindowOf(m_documents.openFile(path, OpenSource::Dialog));
+    }
+
+private:
+    DocumentManager& m_documents;
+};
+
 frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
@@ -77,7 +94,8 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     });
     m_checker = new PageCheckControl(this, m_mdiArea, m_viewOptions);
     connect(m_checker, &PageCheckControl::statusText, m_statusBar, &ProgramStatusBar::setHelpText);
-    m_findInFiles = new FindInFilesControl(this, *m_documents, m_services);
+    m_openPages = std::make_unique<OpenDocumentPages>(*m_documents);
+    m_findInFiles = new FindInFilesControl(this, *m_openPages, m_services);
     m_preview = new PreviewControl(this, m_mdiArea, m_viewOptions, m_services);
     buildMenus();
     m_find = std::make_unique<FindDialogs>(
@@ -188,8 +206,8 @@ void frmMDI::connectDocument(frmNotePad* window) {
     connect(edit, &EditMenu::findRequested, this, [this] { m_find->showFind(); });
     connect(edit, &EditMenu::findNextRequested, this, [this] { m_find->findNext(); });
     connect(edit, &EditMenu::replaceRequested, this, [this] { m_find->showReplace(); });
-    m_checker->attach(window);
-    m_findInFiles->attach(window);
+    m_checker->attach(window->Text1(), window->page(), window->decorations(), edit);
+    m_findInFiles->attach(edit);
     const QPointer<frmNotePad> document(window);
     for (int browser = 1; browser <= 2; ++browser) {
         connect(window->programMenus().browseItems[browser], &QAction::triggered, this,

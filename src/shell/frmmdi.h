@@ -5,6 +5,7 @@
 #include "documents/programmenus.h"
 #include "documents/recentfiles.h"
 #include "editing/findstate.h"
+#include "findinfiles/openpages.h"
 #include "highlight/viewoptions.h"
 #include "markup/usertags.h"
 #include "recovery/recoverystore.h"
@@ -119,6 +120,8 @@ private:
     void activeDocumentChanged();
     void documentClosed(int slot);
 
+    class OpenDocumentPages;
+
     const AppServices m_services;
     RecentFiles m_recentFiles;
     UserTags m_userTags;
@@ -128,6 +131,7 @@ private:
     FileDialogs m_fileDialogs;
     FindState m_findState;
     DocumentManager* m_documents = nullptr;
+    std::unique_ptr<OpenDocumentPages> m_openPages;
     std::unique_ptr<PreviewFolder> m_previewFolder;
     std::unique_ptr<FindDialogs> m_find;
     picToolbar* m_toolbar = nullptr;

@@ -5,6 +5,7 @@
 #include "documents/frmnotepad.h"
 #include "highlight/afterrepaint.h"
 #include "highlight/caretline.h"
+#include "html/pagedocument.h"
 #include "japanesetext/charactercountlabel.h"
 #include "toolbar/clocktext.h"
 
@@ -64,9 +65,9 @@ void ProgramStatusBar::showDocument(frmNotePad* document) {
         disconnect(connection);
     m_following.clear();
     m_document = document;
-    const QPointer<frmNotePad> followed(document);
+    const QPointer<PageDocument> page(document ? document->page() : nullptr);
     m_countStatus->follow(document ? document->Text1() : nullptr,
-                          [followed] { return followed ? followed->file().format : TextFormat{}; });
+                          [page] { return page ? page->file().format : TextFormat{}; });
     if (document) {
         m_following = {
             connect(document, &frmNotePad::modifiedChanged, this,
