@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checker/pagechecker.h"
+#include "html/documentdecoration.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -21,7 +22,7 @@ class TextBoxDecorations;
 // Only one check runs at a time; a result whose text has changed since is
 // dropped, and the check runs again on the text as it is then. While live,
 // the page is checked again about 500 ms after typing pauses.
-class DocumentCheck : public QObject {
+class DocumentCheck : public QObject, public DocumentDecoration {
     Q_OBJECT
 public:
     // Becomes the text box's child; `page` is the text box's page, whose
@@ -43,6 +44,8 @@ public:
     // away.
     void setLive(bool live);
     bool isLive() const { return m_live; }
+    // The decoration's switch is whether it is live (the check list shown).
+    void setEnabled(bool enabled) override { setLive(enabled); }
 
     // Starts a check of the text as it is now (or after the running one).
     void check();

@@ -130,8 +130,8 @@ PageCheckPane* PageCheckControl::showPane() {
 
 DocumentCheck* PageCheckControl::attach(QPlainTextEdit* textBox, PageDocument* page,
                                         TextBoxDecorations* marks, const EditMenu* commands) {
+    // Live while the list is shown: the program switches it with the option.
     auto* check = new DocumentCheck(textBox, page, marks);
-    check->setLive(m_options.checkPane());
     connect(check, &DocumentCheck::problemsChanged, this, [this, check] {
         if (check == m_active)
             fillList();
@@ -178,14 +178,6 @@ void PageCheckControl::followOptions() {
         showPane();
     else if (m_pane)
         m_pane->hide();
-    if (!m_documents)
-        return;
-    for (QMdiSubWindow* frame : m_documents->subWindowList()) {
-        if (const PageWindow document = pageWindowOf(frame)) {
-            if (auto* check = document.textBox->findChild<DocumentCheck*>())
-                check->setLive(on);
-        }
-    }
     if (on && m_active && !m_active->isCurrent())
         m_active->check();
 }

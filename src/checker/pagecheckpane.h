@@ -48,10 +48,12 @@ private:
 // without it costs no dock and no list.
 //
 // The main window makes one and hands it each new document window's text
-// box, page, marks and Edit menu; the Options menus' "ﾁｪｯｸ結果の表示(&E)"
-// follow the view option by themselves:
+// box, page, marks and Edit menu; each document's check is a decoration that
+// the program switches live with the view option, and the Options menus'
+// "ﾁｪｯｸ結果の表示(&E)" follow the option by themselves:
 //     m_checker = new PageCheckControl(this, m_mdiArea, m_viewOptions);
-//     m_checker->attach(textBox, page, decorations, editMenu);
+//     DocumentCheck* check = m_checker->attach(textBox, page, decorations, editMenu);
+//     check->setEnabled(m_viewOptions.checkPane());
 class PageCheckControl : public QObject {
     Q_OBJECT
 public:

@@ -23,9 +23,6 @@
 #include "pagefiles/pagefiles.h"
 #include "pagefiles/skeleton.h"
 #include "recovery/recoverycopy.h"
-#include "recovery/recoverykeeper.h"
-#include "recovery/recoverystore.h"
-#include "typingaids/typingassistant.h"
 
 #include <QAbstractUndoItem>
 #include <QCloseEvent>
@@ -48,14 +45,9 @@ frmNotePad::frmNotePad(const DocumentContext& context, int slot, QWidget* parent
 
     m_text = new DocumentTextBox(this);
     m_text->setObjectName(TextBoxName);
-    // Before any text and before the change signals are connected: the
-    // decorations give the text box its own document.
-    m_decorations = new TextBoxDecorations(m_text, *m_text, m_context.viewOptions);
     // The page keeps the file: the features that read the page find it there.
     m_page = PageDocument::of(m_text->document());
     connect(m_page, &PageDocument::fileChanged, this, &frmNotePad::fileChanged);
-    if (m_context.typingAids)
-        new TypingAssistant(m_text, *m_context.typingAids);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -80,16 +72,6 @@ frmNotePad::frmNotePad(const DocumentContext& context, int slot, QWidget* parent
             &frmNotePad::ApplyEditorFont);
 
     buildMenus();
-
-    // The copy goes with a normal close (saved, or "いいえ"); a crash or a
-    // termination signal leaves it for the next start.
-    m_keeper = new RecoveryKeeper(
-        m_context.recovery, m_context.recovery.newId(), m_text->document(),
-        [this] {
-            return RecoveryCopy{windowTitle(), file().path, file().format, {}};
-        },
-        this);
-    connect(this, &frmNotePad::closed, m_keeper, &RecoveryKeeper::discard);
 }
 
 void frmNotePad::restore(const RecoveryCopy& copy) {
@@ -126,7 +108,7 @@ frmNotePad::~frmNotePad() {
     delete m_menuBar.data();
 }
 
-QPlainTextEdit* frmNotePad::Text1() const {
+DocumentTextBox* frmNotePad::Text1() const {
     return m_text;
 }
 
@@ -432,7 +414,11 @@ void frmNotePad::buildMenus() {
     connect(addMenuAction(edit, QStringLiteral("mnuEJumpTag"),
                           QStringLiteral("対応するタグへ移動(&J)"),
                           QKeySequence(Qt::CTRL | Qt::Key_J)),
-            &QAction::triggered, m_decorations, &TextBoxDecorations::jumpToMatchingTag);
+            &QAction::triggered, m_text, [this] {
+                // The tag marks are attached with the window's features.
+                if (TextBoxDecorations* marks = TextBoxDecorations::of(m_text))
+                    marks->jumpToMatchingTag();
+            });
     connect(addMenuAction(edit, QStringLiteral("mnuEGoToLine"),
                           QStringLiteral("指定行へ移動(&G)..."),
                           QKeySequence(Qt::CTRL | Qt::Key_G)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/appservices.h"
+#include "documents/documenttextbox.h"
 #include "documents/programmenus.h"
 #include "html/documentfile.h"
 #include "toolbar/toolbarbuttons.h"
@@ -11,7 +12,6 @@
 
 #include <optional>
 
-class DocumentTextBox;
 class EditMenu;
 class FileDialogs;
 class MarkupMenus;
@@ -21,12 +21,8 @@ class QPlainTextEdit;
 class RecentFiles;
 class UserTags;
 class ViewOptions;
-class RecoveryKeeper;
-class RecoveryStore;
 struct RecoveryCopy;
 struct SaveOutcome;
-class TextBoxDecorations;
-class TypingAidOptions;
 
 // What every document window shares with the others, owned by the program
 // for the whole run.
@@ -36,9 +32,6 @@ struct DocumentContext {
     RecentFiles& recentFiles;
     UserTags& userTags;
     ViewOptions& viewOptions;
-    RecoveryStore& recovery;
-    // The typing aids' switches; none without them.
-    TypingAidOptions* typingAids = nullptr;
 };
 
 // A document window: one text box holding the HTML source of one page, and
@@ -51,7 +44,10 @@ struct DocumentContext {
 // main window: the program's commands in its menus (new, open, recent files,
 // exit, the Window menu, About, options) are connected by the program
 // through programMenus(), and what happens to the window is told by signals.
-// Its number (Tag) is its slot in the program's document table.
+// What the features add to it (colours, marks, line numbers, typing aids,
+// the page check, the recovery copy) is attached by the document manager from
+// the program's DocumentDecorations. Its number (Tag) is its slot in the
+// program's document table.
 class frmNotePad : public QWidget {
     Q_OBJECT
 public:
@@ -59,12 +55,11 @@ public:
     ~frmNotePad() override;
 
     int Tag() const { return m_slot; }
-    QPlainTextEdit* Text1() const;
+    DocumentTextBox* Text1() const;
     QMenuBar* menuBar() const { return m_menuBar; }
     const ProgramMenus& programMenus() const { return m_programMenus; }
     EditMenu* editMenu() const { return m_editMenu; }
     MarkupMenus* markupMenus() const { return m_markupMenus; }
-    TextBoxDecorations* decorations() const { return m_decorations; }
 
     // The page the text box shows; it keeps the file, which the features
     // read there.
@@ -80,8 +75,6 @@ public:
     // and form, modified, so that Save writes the original file in its own
     // encoding.
     void restore(const RecoveryCopy& copy);
-    // Keeps this document's recovery copy while it is modified.
-    RecoveryKeeper* recoveryKeeper() const { return m_keeper; }
     // Replaces the whole text as an edit of the user's (undoable, modified).
     void setText(const QString& text);
     // The text with "\n" line ends.
@@ -186,9 +179,6 @@ private:
     ProgramMenus m_programMenus;
     EditMenu* m_editMenu = nullptr;
     MarkupMenus* m_markupMenus = nullptr;
-    // Colours, tag marks and line numbers, following the view options.
-    TextBoxDecorations* m_decorations = nullptr;
-    RecoveryKeeper* m_keeper = nullptr;
     bool m_closeWithoutAsking = false;
     // The declaration and encoding the user last answered the charset
     // question for.

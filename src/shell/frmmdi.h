@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class DocumentDecorations;
 class DocumentManager;
 class FindDialogs;
 class FindInFilesControl;
@@ -130,6 +131,8 @@ private:
     RecoveryStore m_recovery;
     FileDialogs m_fileDialogs;
     FindState m_findState;
+    // Every document window's features, registered at start-up.
+    DocumentDecorations* m_features = nullptr;
     DocumentManager* m_documents = nullptr;
     std::unique_ptr<OpenDocumentPages> m_openPages;
     std::unique_ptr<PreviewFolder> m_previewFolder;

@@ -61,9 +61,8 @@ bool isPrintable(const QKeyEvent* key) {
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString text = key->text();
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.isPrint();
-    });
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
 } // namespace
@@ -112,8 +111,14 @@ bool TypingAssistant::isCompletionShown() const {
     return m_completer && m_completer->popup()->isVisible();
 }
 
+void TypingAssistant::setEnabled(bool enabled) {
+    m_enabled = enabled;
+    if (!enabled)
+        hideCompletion();
+}
+
 bool TypingAssistant::eventFilter(QObject* watched, QEvent* event) {
-    if (m_busy)
+    if (m_busy || !m_enabled)
         return false;
     if (watched == m_textBox) {
         if (event->type() == QEvent::KeyPress)
@@ -192,11 +197,11 @@ bool TypingAssistant::textBoxKey(QKeyEvent* key) {
     const bool erasesNameCharacter =
         caret.hasSelection() ||
         (key->key() == Qt::Key_Backspace ? column > 0 && isTagNameText(line.mid(column - 1, 1))
-                                          : isTagNameText(line.mid(column, 1)));
-    if (m_options.linkedRename() &&
-        (erasing ? erasesNameCharacter : isTagNameText(key->text())) &&
+                                         : isTagNameText(line.mid(column, 1)));
+    if (m_options.linkedRename() && (erasing ? erasesNameCharacter : isTagNameText(key->text())) &&
         mayBeInTagName(line, column)) {
-        linked = linkedNamesAt(textBoxText(m_textBox), caret.selectionStart(), caret.selectionEnd());
+        linked =
+            linkedNamesAt(textBoxText(m_textBox), caret.selectionStart(), caret.selectionEnd());
         if (linked && erasing && !caret.hasSelection()) {
             const bool backspace = key->key() == Qt::Key_Backspace;
             if ((backspace && caret.position() <= linked->name.start) ||
