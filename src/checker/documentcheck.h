@@ -10,7 +10,6 @@
 
 class PageDocument;
 class QPlainTextEdit;
-class QTimer;
 class TextBoxDecorations;
 
 // One document's page check: runs checkPage on a copy of the text away from
@@ -19,9 +18,11 @@ class TextBoxDecorations;
 // underlines them in the text and shows a problem's message when the mouse
 // rests on its mark.
 //
-// Only one check runs at a time; a result whose text has changed since is
-// dropped, and the check runs again on the text as it is then. While live,
-// the page is checked again about 500 ms after typing pauses.
+// Only one check runs at a time; a check asked for meanwhile starts when it
+// ends. A result whose text has changed since is dropped, and the check runs
+// again on the text as it is then. While live, the page is checked again
+// each time its text has rested (PageDocument::revised()), on the page
+// document's one copy of the text.
 class DocumentCheck : public QObject, public DocumentDecoration {
     Q_OBJECT
 public:
@@ -40,8 +41,8 @@ public:
     bool isCurrent() const;
     bool isRunning() const { return m_running; }
 
-    // Rechecks after typing pauses, and shows the marks; off takes the marks
-    // away.
+    // Rechecks each time the text has rested, and shows the marks; off takes
+    // the marks away.
     void setLive(bool live);
     bool isLive() const { return m_live; }
     // The decoration's switch is whether it is live (the check list shown).
@@ -83,7 +84,6 @@ private:
     QPointer<TextBoxDecorations> m_decorations;
     QList<Problem> m_problems;
     QFutureWatcher<QList<PageProblem>>* m_watcher = nullptr;
-    QTimer* m_pause = nullptr;
     bool m_running = false;
     bool m_again = false;
     bool m_live = false;

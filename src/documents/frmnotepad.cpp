@@ -124,8 +124,10 @@ void frmNotePad::setFile(const DocumentFile& file) {
 }
 
 void frmNotePad::load(const QString& text, const DocumentFile& file) {
-    setFile(file);
+    // The text first: whoever follows the file then finds the new text
+    // waiting to be read, and reads text and file together once.
     m_text->setPlainText(toTextBoxLineEnds(text));
+    setFile(file);
     m_text->document()->setModified(false);
 }
 

@@ -20,7 +20,6 @@ struct PageWindow {
     PageDocument* page = nullptr;
 
     explicit operator bool() const { return page != nullptr; }
-    friend bool operator==(const PageWindow&, const PageWindow&) = default;
 };
 
 // The document window that `widget` is or holds (a QMdiSubWindow's widget);

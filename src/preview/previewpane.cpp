@@ -129,10 +129,6 @@ PreviewControl::PreviewControl(QMainWindow* window, QMdiArea* documents, ViewOpt
     , m_documents(documents)
     , m_options(options)
     , m_services(services) {
-    m_pause = new QTimer(this);
-    m_pause->setSingleShot(true);
-    m_pause->setInterval(PauseMs);
-    connect(m_pause, &QTimer::timeout, this, &PreviewControl::update);
     connect(documents, &QMdiArea::subWindowActivated, this, [this] { activeDocumentChanged(); });
     connect(&m_options, &ViewOptions::switched, this, [this](ViewSwitch which, bool) {
         if (which == ViewSwitch::PreviewPane)
@@ -147,7 +143,6 @@ void PreviewControl::followOptions() {
         showPane();
         return;
     }
-    m_pause->stop();
     if (m_pane)
         m_pane->hide();
 }
@@ -212,18 +207,19 @@ void PreviewControl::activeDocumentChanged() {
     m_textBox = document.textBox;
     m_page = document.page;
     m_shownRevision = -1;
+    m_readRevision = -1;
     if (!m_pane || !m_options.previewPane())
         return;
     if (document) {
         QPlainTextEdit* edit = document.textBox;
-        // Only edits of the text count: colouring changes formats, not text.
-        m_activeConnections << connect(edit->document(), &QTextDocument::contentsChange, m_pause,
-                                       [this](int, int removed, int added) {
-                                           if (removed || added)
-                                               m_pause->start();
-                                       });
-        m_activeConnections << connect(document.page, &PageDocument::fileChanged, m_pause,
-                                       [this] { m_pause->start(); });
+        m_activeConnections << connect(document.page, &PageDocument::revised, this,
+                                       &PreviewControl::update);
+        // A new file or form (a save as, another encoding) shows at once; with
+        // edits not yet read (a file read again) it waits for revised().
+        m_activeConnections << connect(document.page, &PageDocument::fileChanged, this, [this] {
+            if (m_page && m_page->revision() == m_readRevision)
+                update();
+        });
         m_activeConnections << connect(edit, &QPlainTextEdit::cursorPositionChanged, this, [this] {
             m_revealWanted = true;
             revealCaret();
@@ -233,7 +229,6 @@ void PreviewControl::activeDocumentChanged() {
 }
 
 void PreviewControl::update() {
-    m_pause->stop();
     if (!m_pane || !m_options.previewPane())
         return;
     if (!m_page || !m_textBox) {
@@ -245,13 +240,14 @@ void PreviewControl::update() {
     PreviewView* view = m_pane->view();
     if (!view)
         return;
+    m_readRevision = m_page->revision();
     PreviewContent content =
         previewContent(m_page->text(), m_page->file().path, m_page->file().format);
     m_pane->setNote(content.note);
     m_pane->setViewVisible(true);
     if (content.charset.isEmpty())
         return;
-    m_pendingRevision = m_textBox->document()->revision();
+    m_pendingRevision = m_readRevision;
     m_pendingMap = std::move(content.map);
     view->show(content.bytes, content.mimeType(), content.baseUrl, content.folder);
 }
@@ -270,7 +266,7 @@ void PreviewControl::revealCaret() {
     QPlainTextEdit* edit = m_textBox;
     // Offsets of an older text would point at the wrong element: the caret
     // is revealed once the page of this text is shown.
-    if (edit->document()->revision() != m_shownRevision)
+    if (!m_page || m_page->revision() != m_shownRevision)
         return;
     m_revealWanted = false;
     const int offset = m_shownMap.elementAt(edit->textCursor().position());

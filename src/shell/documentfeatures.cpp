@@ -10,7 +10,6 @@
 #include "highlight/viewoptions.h"
 #include "highlight/widespacemarks.h"
 #include "html/pagedocument.h"
-#include "recovery/recoverycopy.h"
 #include "recovery/recoverykeeper.h"
 #include "recovery/recoverystore.h"
 #include "typingaids/typingaidoptions.h"
@@ -30,14 +29,6 @@ TextBoxDecorations* marksOf(const DocumentParts& parts) {
 bool anyTypingAid(const TypingAidOptions& options) {
     return options.autoClose() || options.completion() || options.linkedRename();
 }
-
-// The view options that switch a feature.
-const std::array<std::pair<ViewSwitch, QString>, 4> ViewSwitched{{
-    {ViewSwitch::Highlight, Colours},
-    {ViewSwitch::LineNumbers, LineNumbers},
-    {ViewSwitch::WideSpaces, WideSpaces},
-    {ViewSwitch::CheckPane, PageCheck},
-}};
 
 } // namespace
 
@@ -73,22 +64,22 @@ void registerDocumentFeatures(DocumentDecorations& features,
     RecoveryStore& store = context.recovery;
     features.add(Recovery, [&store](const DocumentParts& parts) -> DocumentDecoration* {
         const QPointer<frmNotePad> window(&parts.window);
-        const QPointer<PageDocument> page(&parts.page);
         auto* keeper = new RecoveryKeeper(
-            store, store.newId(), parts.textBox.document(),
-            [window, page] {
-                if (!window || !page)
-                    return RecoveryCopy{};
-                return RecoveryCopy{
-                    window->windowTitle(), page->file().path, page->file().format, {}};
-            },
-            &parts.textBox);
+            store, store.newId(), &parts.page,
+            [window] { return window ? window->windowTitle() : QString(); }, &parts.textBox);
         // The copy goes with a normal close (saved, or "いいえ"); a crash or a
         // termination signal leaves it for the next start.
         QObject::connect(&parts.window, &frmNotePad::closed, keeper, &RecoveryKeeper::discard);
         return nullptr;
     });
 
+    // The view options that switch a feature.
+    static const std::array<std::pair<ViewSwitch, QString>, 4> ViewSwitched{{
+        {ViewSwitch::Highlight, Colours},
+        {ViewSwitch::LineNumbers, LineNumbers},
+        {ViewSwitch::WideSpaces, WideSpaces},
+        {ViewSwitch::CheckPane, PageCheck},
+    }};
     const ViewOptions& view = context.viewOptions;
     for (const auto& [which, feature] : ViewSwitched)
         features.setEnabled(feature, view.isOn(which));

@@ -5,7 +5,6 @@
 #include "documents/frmnotepad.h"
 #include "highlight/afterrepaint.h"
 #include "highlight/caretline.h"
-#include "html/pagedocument.h"
 #include "japanesetext/charactercountlabel.h"
 #include "toolbar/clocktext.h"
 
@@ -65,9 +64,8 @@ void ProgramStatusBar::showDocument(frmNotePad* document) {
         disconnect(connection);
     m_following.clear();
     m_document = document;
-    const QPointer<PageDocument> page(document ? document->page() : nullptr);
     m_countStatus->follow(document ? document->Text1() : nullptr,
-                          [page] { return page ? page->file().format : TextFormat{}; });
+                          document ? document->page() : nullptr);
     if (document) {
         m_following = {
             connect(document, &frmNotePad::modifiedChanged, this,
