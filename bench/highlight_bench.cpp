@@ -3,12 +3,10 @@
 // without them: opening the page, typing a character, moving the caret.
 // The page comes with its lines and as one single long line. highlight.sh
 // turns the figures into ratios.
-#include "common/settingsstore.h"
 #include "highlight/htmlhighlighter.h"
 #include "highlight/linenumberarea.h"
 #include "highlight/linerepaintlayout.h"
 #include "highlight/textboxdecorations.h"
-#include "highlight/viewoptions.h"
 
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -58,14 +56,14 @@ enum class Decoration { None, Highlight, Everything };
 
 class Editor {
 public:
-    Editor(Decoration decoration, ViewOptions& options) {
+    explicit Editor(Decoration decoration) {
         text.setLineWrapMode(QPlainTextEdit::NoWrap);
         text.resize(800, 600);
         if (decoration == Decoration::Highlight) {
             installLineRepaintLayout(&text);
             new HtmlHighlighter(text.document());
         } else if (decoration == Decoration::Everything) {
-            new TextBoxDecorations(&text, text, options);
+            new TextBoxDecorations(&text, text);
         }
         text.show();
         QVERIFY(QTest::qWaitForWindowExposed(&text));
@@ -102,14 +100,9 @@ private:
     void rows();
     QString m_lines;
     QString m_oneLine;
-    QTemporaryDir m_dir;
-    std::unique_ptr<SettingsStore> m_settings;
-    std::unique_ptr<ViewOptions> m_options;
 };
 
 void HighlightBench::initTestCase() {
-    m_settings = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("Velmora.ini")));
-    m_options = std::make_unique<ViewOptions>(*m_settings, nullptr); // both on
     m_lines = largePage(65000);
     m_oneLine = QString(m_lines).replace(u'\n', u' ');
     QVERIFY(fileBytes(m_lines) <= 65000);
@@ -133,7 +126,7 @@ void HighlightBench::rows() {
 void HighlightBench::openPage() {
     QFETCH(bool, oneLine);
     QFETCH(Decoration, decoration);
-    Editor editor(decoration, *m_options);
+    Editor editor(decoration);
     const QString& page = oneLine ? m_oneLine : m_lines;
     QBENCHMARK {
         editor.text.setPlainText(page);
@@ -146,7 +139,7 @@ void HighlightBench::openPage() {
 void HighlightBench::openPageCompletely() {
     QFETCH(bool, oneLine);
     QFETCH(Decoration, decoration);
-    Editor editor(decoration, *m_options);
+    Editor editor(decoration);
     const QString& page = oneLine ? m_oneLine : m_lines;
     QBENCHMARK {
         editor.text.setPlainText(page);
@@ -157,7 +150,7 @@ void HighlightBench::openPageCompletely() {
 void HighlightBench::typeCharacter() {
     QFETCH(bool, oneLine);
     QFETCH(Decoration, decoration);
-    Editor editor(decoration, *m_options);
+    Editor editor(decoration);
     editor.text.setPlainText(oneLine ? m_oneLine : m_lines);
     // In the text of a paragraph in the middle of the page.
     QTextCursor cursor = editor.text.textCursor();
@@ -173,7 +166,7 @@ void HighlightBench::typeCharacter() {
 void HighlightBench::moveCaret() {
     QFETCH(bool, oneLine);
     QFETCH(Decoration, decoration);
-    Editor editor(decoration, *m_options);
+    Editor editor(decoration);
     editor.text.setPlainText(oneLine ? m_oneLine : m_lines);
     QTextCursor cursor = editor.text.textCursor();
     cursor.setPosition(int(editor.text.toPlainText().indexOf(u"<table", m_lines.size() / 2)));

@@ -42,7 +42,9 @@ void JapaneseTextBench::count() {
     QFETCH(bool, reader);
     int result = 0;
     if (reader) {
-        QBENCHMARK { result = readerCharacterCount(m_page); }
+        QBENCHMARK {
+            result = readerCharacterCount(m_page);
+        }
     } else {
         // The least any count must do: look at every character once.
         QBENCHMARK {
@@ -70,7 +72,8 @@ void JapaneseTextBench::typeCharacter() {
     DocumentTextBox box(nullptr);
     box.setLineWrapMode(QPlainTextEdit::NoWrap);
     box.resize(800, 600);
-    new TextBoxDecorations(&box, box, options);
+    auto* decorations = new TextBoxDecorations(&box, box);
+    decorations->wideSpaceMarks()->setEnabled(options.showWideSpaces());
     // A wide space on every line, so the marks have work on every line in
     // view.
     box.setPlainText(QString(m_page).replace(u"。ここに"_qs, u"。\u3000ここに"_qs));

@@ -3,14 +3,15 @@
 #include "common/backgroundwork.h"
 #include "highlight/highlightcolors.h"
 #include "highlight/textboxdecorations.h"
+#include "html/pagedocument.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QPromise>
 #include <QTextBlock>
 #include <QThreadPool>
-#include <QTimer>
 #include <QToolTip>
 
 #include <memory>
@@ -29,7 +30,15 @@ QThreadPool* checkThreads() {
     return pool;
 }
 
-constexpr int PauseMs = 500;
+// The checks were made for the text as QTextDocument::toPlainText() gives
+// it, a no-break space as a plain one; the page document's text keeps the
+// no-break spaces, so the checks read them as before. Done on the checking
+// thread (but for "次の問題" on a page never checked), and only a page that
+// has one is copied.
+PageCheckInput asChecked(PageCheckInput in) {
+    in.text.replace(QChar::Nbsp, u' ');
+    return in;
+}
 
 QColor markColour(ProblemKind kind, const QColor& background) {
     const QColor colour = kind == ProblemKind::Error     ? QColor(0xE0, 0x00, 0x00)
@@ -40,49 +49,50 @@ QColor markColour(ProblemKind kind, const QColor& background) {
 
 } // namespace
 
-DocumentCheck::DocumentCheck(QPlainTextEdit* editor, TextBoxDecorations* decorations,
-                             Describe describe)
+DocumentCheck::DocumentCheck(QPlainTextEdit* editor, PageDocument* page,
+                             TextBoxDecorations* decorations)
     : QObject(editor)
     , m_editor(editor)
+    , m_page(page)
     , m_decorations(decorations)
-    , m_describe(std::move(describe))
-    , m_watcher(new QFutureWatcher<QList<PageProblem>>(this))
-    , m_pause(new QTimer(this)) {
+    , m_watcher(new QFutureWatcher<QList<PageProblem>>(this)) {
     setObjectName(QStringLiteral("DocumentCheck"));
-    m_pause->setSingleShot(true);
-    m_pause->setInterval(PauseMs);
-    connect(m_pause, &QTimer::timeout, this, &DocumentCheck::check);
     connect(m_watcher, &QFutureWatcherBase::finished, this, &DocumentCheck::finished);
-    connect(editor->document(), &QTextDocument::contentsChanged, this, [this] {
+    connect(page, &PageDocument::revised, this, [this] {
         if (m_live)
-            m_pause->start();
+            check();
     });
     editor->viewport()->installEventFilter(this);
 }
 
 PageCheckInput DocumentCheck::input() const {
-    PageCheckInput in = m_describe ? m_describe() : PageCheckInput{};
-    in.text = m_editor->toPlainText();
+    PageCheckInput in;
+    // Asked at each check, so that a save as is followed.
+    if (m_page) {
+        const DocumentFile& file = m_page->file();
+        in.encoding = file.format.encoding;
+        in.bomDecides = file.format.bom;
+        if (!file.path.isEmpty())
+            in.folder = QFileInfo(file.path).absolutePath();
+    }
+    in.text = m_page ? m_page->text() : QString();
     return in;
 }
 
 bool DocumentCheck::isCurrent() const {
-    return m_editor && m_checkedRevision == m_editor->document()->revision();
+    return m_page && m_checkedRevision == m_page->revision();
 }
 
 void DocumentCheck::setLive(bool live) {
     if (live == m_live)
         return;
     m_live = live;
-    if (!live)
-        m_pause->stop();
     showMarks();
 }
 
 void DocumentCheck::check() {
-    if (!m_editor)
+    if (!m_editor || !m_page)
         return;
-    m_pause->stop();
     if (m_running) {
         m_again = true;
         return;
@@ -93,13 +103,13 @@ void DocumentCheck::check() {
 void DocumentCheck::start() {
     m_running = true;
     m_again = false;
-    m_runningRevision = m_editor->document()->revision();
+    m_runningRevision = m_page->revision();
     auto promise = std::make_shared<QPromise<QList<PageProblem>>>();
     m_watcher->setFuture(promise->future());
     promise->start();
     checkThreads()->start([promise, in = input()] {
         yieldToWindowThread();
-        promise->addResult(checkPage(in));
+        promise->addResult(checkPage(asChecked(in)));
         promise->finish();
     });
 }
@@ -107,11 +117,11 @@ void DocumentCheck::start() {
 void DocumentCheck::finished() {
     m_running = false;
     const QFuture<QList<PageProblem>> future = m_watcher->future();
-    if (!m_editor || future.resultCount() == 0)
+    if (!m_editor || !m_page || future.resultCount() == 0)
         return;
     // A check of a text that has changed since is dropped: its positions
     // belong to another text.
-    if (m_runningRevision == m_editor->document()->revision())
+    if (m_runningRevision == m_page->revision())
         setProblems(future.result(), m_runningRevision);
     else
         m_again = true;
@@ -120,9 +130,9 @@ void DocumentCheck::finished() {
 }
 
 void DocumentCheck::checkNowIfNeeded() {
-    if (!m_editor || isCurrent())
+    if (!m_editor || !m_page || isCurrent())
         return;
-    setProblems(checkPage(input()), m_editor->document()->revision());
+    setProblems(checkPage(asChecked(input())), m_page->revision());
 }
 
 void DocumentCheck::setProblems(const QList<PageProblem>& found, int revision) {

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "checker/pagechecker.h"
+#include "html/documentdecoration.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QTextCursor>
 
-#include <functional>
-
+class PageDocument;
 class QPlainTextEdit;
-class QTimer;
 class TextBoxDecorations;
 
 // One document's page check: runs checkPage on a copy of the text away from
@@ -19,18 +18,18 @@ class TextBoxDecorations;
 // underlines them in the text and shows a problem's message when the mouse
 // rests on its mark.
 //
-// Only one check runs at a time; a result whose text has changed since is
-// dropped, and the check runs again on the text as it is then. While live,
-// the page is checked again about 500 ms after typing pauses.
-class DocumentCheck : public QObject {
+// Only one check runs at a time; a check asked for meanwhile starts when it
+// ends. A result whose text has changed since is dropped, and the check runs
+// again on the text as it is then. While live, the page is checked again
+// each time its text has rested (PageDocument::revised()), on the page
+// document's one copy of the text.
+class DocumentCheck : public QObject, public DocumentDecoration {
     Q_OBJECT
 public:
-    // What the check needs besides the text (encoding, byte order mark, the
-    // folder of the saved page), asked afresh at each check.
-    using Describe = std::function<PageCheckInput()>;
-
-    // Becomes the text box's child; `decorations` draws the marks.
-    DocumentCheck(QPlainTextEdit* editor, TextBoxDecorations* decorations, Describe describe);
+    // Becomes the text box's child; `page` is the text box's page, whose
+    // file tells the check the encoding, the byte order mark and the folder
+    // of the saved page at each check; `decorations` draws the marks.
+    DocumentCheck(QPlainTextEdit* editor, PageDocument* page, TextBoxDecorations* decorations);
 
     struct Problem {
         PageProblem found;
@@ -42,10 +41,12 @@ public:
     bool isCurrent() const;
     bool isRunning() const { return m_running; }
 
-    // Rechecks after typing pauses, and shows the marks; off takes the marks
-    // away.
+    // Rechecks each time the text has rested, and shows the marks; off takes
+    // the marks away.
     void setLive(bool live);
     bool isLive() const { return m_live; }
+    // The decoration's switch is whether it is live (the check list shown).
+    void setEnabled(bool enabled) override { setLive(enabled); }
 
     // Starts a check of the text as it is now (or after the running one).
     void check();
@@ -79,11 +80,10 @@ private:
     PageCheckInput input() const;
 
     QPointer<QPlainTextEdit> m_editor;
+    QPointer<PageDocument> m_page;
     QPointer<TextBoxDecorations> m_decorations;
-    Describe m_describe;
     QList<Problem> m_problems;
     QFutureWatcher<QList<PageProblem>>* m_watcher = nullptr;
-    QTimer* m_pause = nullptr;
     bool m_running = false;
     bool m_again = false;
     bool m_live = false;

@@ -97,9 +97,7 @@ struct Checker {
         problems.append(problem);
     }
 
-    void scanTags() {
-        tags = ::scanTags(text);
-    }
+    void scanTags() { tags = ::scanTags(text); }
 
     // Full-width characters outside quoted values, where the input method
     // left them and browsers then read the tag wrongly.

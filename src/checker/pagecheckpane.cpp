@@ -1,14 +1,13 @@
 #include "checker/pagecheckpane.h"
 
 #include "checker/documentcheck.h"
-#include "documents/frmnotepad.h"
 #include "editing/editmenu.h"
 #include "highlight/viewoptions.h"
+#include "html/pagedocument.h"
+#include "html/pagewindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,10 +22,6 @@
 namespace {
 
 const QString NoProblemsText = QStringLiteral("問題はありません。");
-
-frmNotePad* documentIn(QMdiSubWindow* frame) {
-    return frame ? qobject_cast<frmNotePad*>(frame->widget()) : nullptr;
-}
 
 QStyle::StandardPixmap iconFor(ProblemKind kind) {
     switch (kind) {
@@ -133,22 +128,10 @@ PageCheckPane* PageCheckControl::showPane() {
     return m_pane;
 }
 
-void PageCheckControl::attach(frmNotePad* document) {
-    const QPointer<frmNotePad> page(document);
-    // The checker's own view of the document: where its file is and how it
-    // is saved, asked at each check so that a save as is followed.
-    auto* check = new DocumentCheck(document->Text1(), document->decorations(), [page] {
-        PageCheckInput in;
-        if (!page)
-            return in;
-        const DocumentFile& file = page->file();
-        in.encoding = file.format.encoding;
-        in.bomDecides = file.format.bom;
-        if (!file.path.isEmpty())
-            in.folder = QFileInfo(file.path).absolutePath();
-        return in;
-    });
-    check->setLive(m_options.checkPane());
+DocumentCheck* PageCheckControl::attach(QPlainTextEdit* textBox, PageDocument* page,
+                                        TextBoxDecorations* marks, const EditMenu* commands) {
+    // Live while the list is shown: the program switches it with the option.
+    auto* check = new DocumentCheck(textBox, page, marks);
     connect(check, &DocumentCheck::problemsChanged, this, [this, check] {
         if (check == m_active)
             fillList();
@@ -160,15 +143,16 @@ void PageCheckControl::attach(frmNotePad* document) {
         if (check == m_active && m_pane && m_pane->isVisible())
             m_pane->fillList();
     });
-    connect(document->Text1()->document(), &QTextDocument::blockCountChanged, rowsLater,
+    connect(textBox->document(), &QTextDocument::blockCountChanged, rowsLater,
             [rowsLater] { rowsLater->start(0); });
-    const EditMenu* edit = document->editMenu();
-    connect(edit, &EditMenu::checkRequested, this, [this, check] { checkRequested(check); });
-    connect(edit, &EditMenu::nextProblemRequested, this, [this, check] { say(check->goToNext()); });
-    connect(edit, &EditMenu::previousProblemRequested, this,
+    connect(commands, &EditMenu::checkRequested, this, [this, check] { checkRequested(check); });
+    connect(commands, &EditMenu::nextProblemRequested, this,
+            [this, check] { say(check->goToNext()); });
+    connect(commands, &EditMenu::previousProblemRequested, this,
             [this, check] { say(check->goToPrevious()); });
-    if (m_documents && documentIn(m_documents->activeSubWindow()) == document)
+    if (m_documents && pageWindowOf(m_documents->activeSubWindow()).textBox == textBox)
         activeDocumentChanged();
+    return check;
 }
 
 void PageCheckControl::checkRequested(DocumentCheck* check) {
@@ -194,24 +178,17 @@ void PageCheckControl::followOptions() {
         showPane();
     else if (m_pane)
         m_pane->hide();
-    if (!m_documents)
-        return;
-    for (QMdiSubWindow* frame : m_documents->subWindowList()) {
-        if (frmNotePad* document = documentIn(frame)) {
-            if (auto* check = document->Text1()->findChild<DocumentCheck*>())
-                check->setLive(on);
-        }
-    }
     if (on && m_active && !m_active->isCurrent())
         m_active->check();
 }
 
 void PageCheckControl::activeDocumentChanged() {
-    frmNotePad* document = m_documents ? documentIn(m_documents->activeSubWindow()) : nullptr;
+    const PageWindow document =
+        m_documents ? pageWindowOf(m_documents->activeSubWindow()) : PageWindow();
     // A frame without a document (closing) leaves the list as it is.
     if (m_documents && m_documents->activeSubWindow() && !document)
         return;
-    m_active = document ? document->Text1()->findChild<DocumentCheck*>() : nullptr;
+    m_active = document ? document.textBox->findChild<DocumentCheck*>() : nullptr;
     if (m_active && m_options.checkPane() && !m_active->isCurrent())
         m_active->check();
     fillList();

@@ -4,11 +4,14 @@
 
 #include <QDockWidget>
 #include <QPointer>
+class EditMenu;
+class PageDocument;
 class QMainWindow;
 class QMdiArea;
+class QPlainTextEdit;
 class QTreeWidget;
+class TextBoxDecorations;
 class ViewOptions;
-class frmNotePad;
 
 // The pane below the documents listing one document's problems (line,
 // column, kind with an icon, message; Enter or a double click moves the
@@ -44,16 +47,22 @@ private:
 // none. While the option is off nothing of the pane is built, so a start
 // without it costs no dock and no list.
 //
-// The main window makes one and hands it each new document window; the
-// Options menus' "ﾁｪｯｸ結果の表示(&E)" follow the view option by themselves:
+// The main window makes one and hands it each new document window's text
+// box, page, marks and Edit menu; each document's check is a decoration that
+// the program switches live with the view option, and the Options menus'
+// "ﾁｪｯｸ結果の表示(&E)" follow the option by themselves:
 //     m_checker = new PageCheckControl(this, m_mdiArea, m_viewOptions);
-//     m_checker->attach(window);
+//     DocumentCheck* check = m_checker->attach(textBox, page, decorations, editMenu);
+//     check->setEnabled(m_viewOptions.checkPane());
 class PageCheckControl : public QObject {
     Q_OBJECT
 public:
     PageCheckControl(QMainWindow* window, QMdiArea* documents, ViewOptions& options);
 
-    void attach(frmNotePad* document);
+    // The document's check (the text box's child), its marks drawn with the
+    // text box's tag marks, and the Edit menu's page check commands.
+    DocumentCheck* attach(QPlainTextEdit* textBox, PageDocument* page, TextBoxDecorations* marks,
+                          const EditMenu* commands);
 
     // The pane, once it has been shown.
     PageCheckPane* pane() const { return m_pane; }

@@ -3,9 +3,10 @@
 #include "common/busycursor.h"
 #include "common/settingsstore.h"
 #include "common/twips.h"
+#include "documents/documentdecorations.h"
 #include "documents/filedialogs.h"
-#include "pagefiles/pagefiles.h"
 #include "documents/recentfiles.h"
+#include "pagefiles/pagefiles.h"
 #include "pagefiles/skeleton.h"
 
 #include <QFileInfo>
@@ -24,11 +25,12 @@ QString fileIdentity(const QString& path) {
 } // namespace
 
 DocumentManager::DocumentManager(const DocumentContext& context, QMdiArea* area,
-                                 QWidget* mainWindow)
+                                 QWidget* mainWindow, DocumentDecorations* features)
     : QObject(mainWindow)
     , m_context(context)
     , m_area(area)
-    , m_mainWindow(mainWindow) {}
+    , m_mainWindow(mainWindow)
+    , m_features(features) {}
 
 DocumentManager::~DocumentManager() = default;
 
@@ -66,6 +68,9 @@ frmNotePad* DocumentManager::showNewWindow(const QString& text, const DocumentFi
     if (m_mainWindow)
         window->setWindowIcon(m_mainWindow->windowIcon());
     m_windows[slot] = window;
+    // Every feature attaches here, before the window has its text.
+    if (m_features)
+        m_features->attach({*window, *window->Text1(), *window->page()});
     connect(window, &frmNotePad::closed, this, [this](int closedSlot) {
         m_table.markClosed(closedSlot);
         Q_EMIT documentClosed(closedSlot);

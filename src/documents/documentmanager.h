@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class DocumentDecorations;
 class QMdiArea;
 struct RecoveryCopy;
 
@@ -27,14 +28,18 @@ enum class OpenSource { Dialog, Recent, Drop, CommandLine };
 // refused with PageFiles' message. A file that opened, or was open already,
 // joins the recent files; a refused one never does.
 //
-// The main window composes it and connects each new window through
-// documentCreated; a document window never knows either of them.
+// Each new window takes the program's document features (`features`) before
+// anything else hears of it. The main window composes it and connects each
+// new window's program commands through documentCreated; a document window
+// never knows either of them.
 class DocumentManager : public QObject {
     Q_OBJECT
 public:
     // Windows go into area; messages and dialogs are placed over mainWindow,
-    // whose icon every document window takes.
-    DocumentManager(const DocumentContext& context, QMdiArea* area, QWidget* mainWindow);
+    // whose icon every document window takes. Without features a window is
+    // the bare text box and its menus.
+    DocumentManager(const DocumentContext& context, QMdiArea* area, QWidget* mainWindow,
+                    DocumentDecorations* features = nullptr);
     ~DocumentManager() override;
 
     const DocumentTable& table() const { return m_table; }
@@ -89,6 +94,7 @@ private:
     const DocumentContext m_context;
     QPointer<QMdiArea> m_area;
     QPointer<QWidget> m_mainWindow;
+    QPointer<DocumentDecorations> m_features;
     DocumentTable m_table;
     QMap<int, QPointer<frmNotePad>> m_windows;
 };

@@ -1,6 +1,7 @@
 #include "documents/documenttextbox.h"
 
 #include "common/textboxedit.h"
+#include "highlight/linerepaintlayout.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -18,7 +19,11 @@ bool carriesFiles(const QMimeData* mime) {
 } // namespace
 
 DocumentTextBox::DocumentTextBox(QWidget* parent)
-    : QPlainTextEdit(parent) {}
+    : QPlainTextEdit(parent) {
+    // Before anyone can connect to the document: the layout must hear of
+    // every edit first.
+    installLineRepaintLayout(this);
+}
 
 void DocumentTextBox::dragEnterEvent(QDragEnterEvent* event) {
     if (carriesFiles(event->mimeData())) {

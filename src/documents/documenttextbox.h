@@ -5,9 +5,10 @@
 
 #include <QPlainTextEdit>
 
-// The document's text box. Files dragged onto it are not pasted as text:
-// the drop goes on to the main window, which opens them. It makes room at
-// its left for the line numbers.
+// The document's text box. Its document is laid out by LineRepaintLayout
+// from the start, so an edit within a line repaints that line alone. Files
+// dragged onto it are not pasted as text: the drop goes on to the main
+// window, which opens them. It makes room at its left for the line numbers.
 // The marks on wide spaces and the tag marks draw from inside its painting
 // (OverlayHost).
 class DocumentTextBox : public QPlainTextEdit, public GutterHost, public OverlayHost {

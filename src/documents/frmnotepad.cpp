@@ -14,6 +14,8 @@
 #include "highlight/caretline.h"
 #include "highlight/textboxdecorations.h"
 #include "highlight/viewoptions.h"
+#include "html/pagedocument.h"
+#include "html/pagewindow.h"
 #include "japanesetext/conversionmenu.h"
 #include "markup/markupinserter.h"
 #include "markup/markupmenus.h"
@@ -21,9 +23,6 @@
 #include "pagefiles/pagefiles.h"
 #include "pagefiles/skeleton.h"
 #include "recovery/recoverycopy.h"
-#include "recovery/recoverykeeper.h"
-#include "recovery/recoverystore.h"
-#include "typingaids/typingassistant.h"
 
 #include <QAbstractUndoItem>
 #include <QCloseEvent>
@@ -45,12 +44,10 @@ frmNotePad::frmNotePad(const DocumentContext& context, int slot, QWidget* parent
     setWindowTitle(UntitledCaptionPrefix + u':' + QString::number(slot));
 
     m_text = new DocumentTextBox(this);
-    m_text->setObjectName(QStringLiteral("Text1"));
-    // Before any text and before the change signals are connected: the
-    // decorations give the text box its own document.
-    m_decorations = new TextBoxDecorations(m_text, *m_text, m_context.viewOptions);
-    if (m_context.typingAids)
-        new TypingAssistant(m_text, *m_context.typingAids);
+    m_text->setObjectName(TextBoxName);
+    // The page keeps the file: the features that read the page find it there.
+    m_page = PageDocument::of(m_text->document());
+    connect(m_page, &PageDocument::fileChanged, this, &frmNotePad::fileChanged);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -75,16 +72,6 @@ frmNotePad::frmNotePad(const DocumentContext& context, int slot, QWidget* parent
             &frmNotePad::ApplyEditorFont);
 
     buildMenus();
-
-    // The copy goes with a normal close (saved, or "いいえ"); a crash or a
-    // termination signal leaves it for the next start.
-    m_keeper = new RecoveryKeeper(
-        m_context.recovery, m_context.recovery.newId(), m_text->document(),
-        [this] {
-            return RecoveryCopy{windowTitle(), m_file.path, m_file.format, {}};
-        },
-        this);
-    connect(this, &frmNotePad::closed, m_keeper, &RecoveryKeeper::discard);
 }
 
 void frmNotePad::restore(const RecoveryCopy& copy) {
@@ -121,20 +108,26 @@ frmNotePad::~frmNotePad() {
     delete m_menuBar.data();
 }
 
-QPlainTextEdit* frmNotePad::Text1() const {
+DocumentTextBox* frmNotePad::Text1() const {
     return m_text;
 }
 
+const DocumentFile& frmNotePad::file() const {
+    return m_page->file();
+}
+
 void frmNotePad::setFile(const DocumentFile& file) {
-    m_file = file;
     if (!file.path.isEmpty())
         setWindowTitle(FileNameCaption(file.path));
-    Q_EMIT fileChanged();
+    // fileChanged() follows the page's.
+    m_page->setFile(file);
 }
 
 void frmNotePad::load(const QString& text, const DocumentFile& file) {
-    setFile(file);
+    // The text first: whoever follows the file then finds the new text
+    // waiting to be read, and reads text and file together once.
     m_text->setPlainText(toTextBoxLineEnds(text));
+    setFile(file);
     m_text->document()->setModified(false);
 }
 
@@ -145,7 +138,7 @@ void frmNotePad::setText(const QString& text) {
 }
 
 QString frmNotePad::text() const {
-    return textBoxText(m_text);
+    return m_page->text();
 }
 
 bool frmNotePad::isModified() const {
@@ -286,15 +279,15 @@ frmNotePad::SaveRoute frmNotePad::untitledNamed(const QString& proposal) {
 }
 
 bool frmNotePad::saveWith(const SaveRoute& route) {
-    QString path = m_file.path;
+    QString path = file().path;
     if (isUntitled() || route.chooseName) {
         path = m_context.fileDialogs.SaveAsDialog(this, isUntitled() ? route.untitledProposal
-                                                                     : m_file.path);
+                                                                     : file().path);
         if (path.isEmpty())
             return false;
     }
-    SaveRequest request{SavePurpose::Save, text(), m_file, {}, m_declarationAnswered};
-    if (path != m_file.path) {
+    SaveRequest request{SavePurpose::Save, text(), file(), {}, m_declarationAnswered};
+    if (path != file().path) {
         // Another file: what was seen of the old one says nothing about it.
         request.file.path = path;
         request.file.stamp = {};
@@ -316,7 +309,7 @@ bool frmNotePad::saveWith(const SaveRoute& route) {
 }
 
 void frmNotePad::takeOverSave(const SaveOutcome& outcome, bool converted) {
-    const TextFormat before = m_file.format;
+    const TextFormat before = file().format;
     const TextFormat after = outcome.file.format;
     const bool encodingChanged = before.encoding != after.encoding || before.bom != after.bom;
     if (outcome.rewrite || (converted && encodingChanged)) {
@@ -349,11 +342,11 @@ void frmNotePad::takeOverSave(const SaveOutcome& outcome, bool converted) {
 }
 
 void frmNotePad::switchEncoding(const TextFormat& format) {
-    DocumentFile file = m_file;
-    file.format.encoding = format.encoding;
-    file.format.bom = format.bom;
-    file.format.fileCodes = format.fileCodes;
-    setFile(file);
+    DocumentFile switched = file();
+    switched.format.encoding = format.encoding;
+    switched.format.bom = format.bom;
+    switched.format.fileCodes = format.fileCodes;
+    setFile(switched);
 }
 
 bool frmNotePad::Save() {
@@ -377,7 +370,7 @@ bool frmNotePad::reopenAs(TextEncoding encoding) {
     if (isUntitled() || !QueryUnload())
         return false;
     std::optional<LoadedPage> page =
-        PageFiles(m_context.services).readPageAs(this, m_file.path, encoding);
+        PageFiles(m_context.services).readPageAs(this, file().path, encoding);
     if (!page)
         return false;
     load(page->text, page->file);
@@ -391,10 +384,10 @@ bool frmNotePad::convertTo(EncodingChoice choice) {
 }
 
 void frmNotePad::setLineEnd(LineEnd lineEnd) {
-    DocumentFile file = m_file;
-    file.format.lineEnd = lineEnd;
-    file.mixedLineEnds = false;
-    setFile(file);
+    DocumentFile changed = file();
+    changed.format.lineEnd = lineEnd;
+    changed.mixedLineEnds = false;
+    setFile(changed);
     m_text->document()->setModified(true);
 }
 
@@ -402,10 +395,10 @@ void frmNotePad::updateEncodingMenu() {
     for (const auto& [item, encoding] : m_programMenus.reopenItems)
         item->setEnabled(!isUntitled());
     for (const auto& [item, choice] : m_programMenus.convertItems)
-        item->setChecked(choice.encoding == m_file.format.encoding &&
-                         choice.bom == m_file.format.bom);
+        item->setChecked(choice.encoding == file().format.encoding &&
+                         choice.bom == file().format.bom);
     for (const auto& [item, lineEnd] : m_programMenus.lineEndItems)
-        item->setChecked(!m_file.mixedLineEnds && lineEnd == m_file.format.lineEnd);
+        item->setChecked(!file().mixedLineEnds && lineEnd == file().format.lineEnd);
 }
 
 QMdiSubWindow* frmNotePad::subWindow() const {
@@ -417,13 +410,17 @@ void frmNotePad::buildMenus() {
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
     m_menuBar->hide();
     m_editMenu = new EditMenu(m_menuBar, m_text, m_context.services);
-    m_editMenu->conversionMenu()->setEncodingSource([this] { return m_file.format.encoding; });
+    m_editMenu->conversionMenu()->setEncodingSource([this] { return file().format.encoding; });
     QMenu* edit = m_editMenu->menu();
     edit->addSeparator()->setObjectName(QStringLiteral("mnuESep3"));
     connect(addMenuAction(edit, QStringLiteral("mnuEJumpTag"),
                           QStringLiteral("対応するタグへ移動(&J)"),
                           QKeySequence(Qt::CTRL | Qt::Key_J)),
-            &QAction::triggered, m_decorations, &TextBoxDecorations::jumpToMatchingTag);
+            &QAction::triggered, m_text, [this] {
+                // The tag marks are attached with the window's features.
+                if (TextBoxDecorations* marks = TextBoxDecorations::of(m_text))
+                    marks->jumpToMatchingTag();
+            });
     connect(addMenuAction(edit, QStringLiteral("mnuEGoToLine"),
                           QStringLiteral("指定行へ移動(&G)..."),
                           QKeySequence(Qt::CTRL | Qt::Key_G)),
@@ -431,7 +428,7 @@ void frmNotePad::buildMenus() {
     m_markupMenus = new MarkupMenus(m_menuBar, m_text, m_context.services, m_context.userTags);
     connect(m_markupMenus, &MarkupMenus::objectEditorRequested, this, [this] {
         frmStyle dialog(m_context.services, m_text, this);
-        dialog.setPageFile(m_file.path);
+        dialog.setPageFile(file().path);
         dialog.exec();
     });
     m_programMenus = buildProgramMenus(m_menuBar, m_context.recentFiles, m_context.viewOptions,

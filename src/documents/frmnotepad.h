@@ -1,8 +1,9 @@
 #pragma once
 
 #include "common/appservices.h"
-#include "html/documentfile.h"
+#include "documents/documenttextbox.h"
 #include "documents/programmenus.h"
+#include "html/documentfile.h"
 #include "toolbar/toolbarbuttons.h"
 
 #include <QMenuBar>
@@ -11,21 +12,17 @@
 
 #include <optional>
 
-class DocumentTextBox;
 class EditMenu;
 class FileDialogs;
 class MarkupMenus;
+class PageDocument;
 class QMdiSubWindow;
 class QPlainTextEdit;
 class RecentFiles;
 class UserTags;
 class ViewOptions;
-class RecoveryKeeper;
-class RecoveryStore;
 struct RecoveryCopy;
 struct SaveOutcome;
-class TextBoxDecorations;
-class TypingAidOptions;
 
 // What every document window shares with the others, owned by the program
 // for the whole run.
@@ -35,20 +32,22 @@ struct DocumentContext {
     RecentFiles& recentFiles;
     UserTags& userTags;
     ViewOptions& viewOptions;
-    RecoveryStore& recovery;
-    // The typing aids' switches; none without them.
-    TypingAidOptions* typingAids = nullptr;
 };
 
 // A document window: one text box holding the HTML source of one page, and
 // its own menu bar, which the main window shows while this window is active.
 //
 // The window owns its file: the path, the file's form, the modified state,
-// Save, Save As and the save prompt when it closes. It knows nothing of the
+// Save, Save As and the save prompt when it closes. The path and the form
+// are kept in the page document of its text box, where the features that
+// read the page find them without knowing the window. It knows nothing of the
 // main window: the program's commands in its menus (new, open, recent files,
 // exit, the Window menu, About, options) are connected by the program
 // through programMenus(), and what happens to the window is told by signals.
-// Its number (Tag) is its slot in the program's document table.
+// What the features add to it (colours, marks, line numbers, typing aids,
+// the page check, the recovery copy) is attached by the document manager from
+// the program's DocumentDecorations. Its number (Tag) is its slot in the
+// program's document table.
 class frmNotePad : public QWidget {
     Q_OBJECT
 public:
@@ -56,16 +55,18 @@ public:
     ~frmNotePad() override;
 
     int Tag() const { return m_slot; }
-    QPlainTextEdit* Text1() const;
+    DocumentTextBox* Text1() const;
     QMenuBar* menuBar() const { return m_menuBar; }
     const ProgramMenus& programMenus() const { return m_programMenus; }
     EditMenu* editMenu() const { return m_editMenu; }
     MarkupMenus* markupMenus() const { return m_markupMenus; }
-    TextBoxDecorations* decorations() const { return m_decorations; }
 
+    // The page the text box shows; it keeps the file, which the features
+    // read there.
+    PageDocument* page() const { return m_page; }
     // The file this document was opened from or saved to; empty while untitled.
-    const DocumentFile& file() const { return m_file; }
-    bool isUntitled() const { return m_file.path.isEmpty(); }
+    const DocumentFile& file() const;
+    bool isUntitled() const { return file().path.isEmpty(); }
 
     // Starts the document afresh with the text of a new page or of its file
     // (a null file for a new page); it is then not modified.
@@ -74,8 +75,6 @@ public:
     // and form, modified, so that Save writes the original file in its own
     // encoding.
     void restore(const RecoveryCopy& copy);
-    // Keeps this document's recovery copy while it is modified.
-    RecoveryKeeper* recoveryKeeper() const { return m_keeper; }
     // Replaces the whole text as an edit of the user's (undoable, modified).
     void setText(const QString& text);
     // The text with "\n" line ends.
@@ -131,7 +130,8 @@ Q_SIGNALS:
     // The window has agreed to close and is going away.
     void closed(int slot);
     void modifiedChanged(bool modified);
-    // The file, its encoding or its line ends changed.
+    // The file, its encoding or its line ends changed (the page's
+    // fileChanged()).
     void fileChanged();
     // The caret moved to another line or column.
     void caretMoved();
@@ -173,15 +173,12 @@ private:
 
     const DocumentContext m_context;
     const int m_slot;
-    DocumentFile m_file;
     DocumentTextBox* m_text = nullptr;
+    PageDocument* m_page = nullptr;
     QPointer<QMenuBar> m_menuBar;
     ProgramMenus m_programMenus;
     EditMenu* m_editMenu = nullptr;
     MarkupMenus* m_markupMenus = nullptr;
-    // Colours, tag marks and line numbers, following the view options.
-    TextBoxDecorations* m_decorations = nullptr;
-    RecoveryKeeper* m_keeper = nullptr;
     bool m_closeWithoutAsking = false;
     // The declaration and encoding the user last answered the charset
     // question for.

@@ -4,13 +4,13 @@
 #include "common/messageboxes.h"
 #include "common/programtexts.h"
 #include "common/settingsstore.h"
-#include "documents/documentmanager.h"
-#include "documents/frmnotepad.h"
 #include "editing/editmenu.h"
 #include "editing/textreplace.h"
 #include "findinfiles/findinfilespane.h"
 #include "findinfiles/folderreplace.h"
 #include "findinfiles/frmfindinfiles.h"
+#include "findinfiles/openpages.h"
+#include "html/pagedocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,11 +20,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-FindInFilesControl::FindInFilesControl(QMainWindow* window, DocumentManager& documents,
+FindInFilesControl::FindInFilesControl(QMainWindow* window, OpenPages& pages,
                                        const AppServices& services)
     : QObject(window)
     , m_window(window)
-    , m_documents(documents)
+    , m_pages(pages)
     , m_services(services) {
     setObjectName(QStringLiteral("FindInFilesControl"));
     m_search = new FolderSearch(this);
@@ -57,8 +57,8 @@ FindInFilesPane* FindInFilesControl::pane() const {
     return m_pane;
 }
 
-void FindInFilesControl::attach(frmNotePad* document) {
-    connect(document->editMenu(), &EditMenu::findInFilesRequested, this, [this] { showDialog(); });
+void FindInFilesControl::attach(const EditMenu* commands) {
+    connect(commands, &EditMenu::findInFilesRequested, this, [this] { showDialog(); });
 }
 
 void FindInFilesControl::showDialog() {
@@ -66,11 +66,11 @@ void FindInFilesControl::showDialog() {
         m_dialog = new frmFindInFiles(m_window);
         FolderQuery query = readStoredQuery(m_services.settings);
         if (query.folder.isEmpty()) {
-            const frmNotePad* active = m_documents.activeDocument();
-            query.folder =
-                active && !active->isUntitled()
-                    ? QDir::toNativeSeparators(QFileInfo(active->file().path).absolutePath())
-                    : QDir::toNativeSeparators(QDir::homePath());
+            const PageWindow active = m_pages.activePage();
+            const QString activePath = active ? active.page->file().path : QString();
+            query.folder = !activePath.isEmpty()
+                               ? QDir::toNativeSeparators(QFileInfo(activePath).absolutePath())
+                               : QDir::toNativeSeparators(QDir::homePath());
         }
         m_dialog->setQuery(query);
         connect(m_dialog, &frmFindInFiles::searchRequested, this, [this] { runSearch(false); });
@@ -139,11 +139,11 @@ void FindInFilesControl::replaceFound() {
         const BusyCursor busy;
         for (const FoundFile& file : std::as_const(m_found)) {
             ReplacedFile entry{file.relativePath, 0, QString(), false};
-            if (frmNotePad* window = m_documents.findOpenFile(file.path)) {
+            if (const PageWindow window = m_pages.pageOfFile(file.path)) {
                 // The window's text is what the user sees and will save; the
                 // file on disk is left to that save.
-                QPlainTextEdit* box = window->Text1();
-                const ReplaceAllResult replaced = replaceAll(window->text(), state);
+                QPlainTextEdit* box = window.textBox;
+                const ReplaceAllResult replaced = replaceAll(window.page->text(), state);
                 entry.inWindow = true;
                 entry.count = replaced.count;
                 if (replaced.count == 0) {
@@ -169,10 +169,10 @@ void FindInFilesControl::replaceFound() {
 
 void FindInFilesControl::showMatch(const QString& path, int line, qsizetype column,
                                    qsizetype length) {
-    frmNotePad* window = m_documents.openFile(path, OpenSource::Dialog);
+    const PageWindow window = m_pages.openPage(path);
     if (!window)
         return;
-    QPlainTextEdit* box = window->Text1();
+    QPlainTextEdit* box = window.textBox;
     QTextDocument* document = box->document();
     const QTextBlock block = document->findBlockByNumber(std::max(0, line - 1));
     if (!block.isValid())

@@ -6,11 +6,11 @@
 #include <QObject>
 #include <QPointer>
 
-class DocumentManager;
+class EditMenu;
 class FindInFilesPane;
+class OpenPages;
 class QMainWindow;
 class frmFindInFiles;
-class frmNotePad;
 
 // Find and replace across a folder in the main window: "ﾌｧｲﾙから検索(&I)..."
 // of every document window's Edit menu opens the dialog (its fields as last
@@ -20,16 +20,18 @@ class frmNotePad;
 // (one undo step, left unsaved); the others are written as a save writes
 // them. Nothing of the dialog or the pane is built before the first use.
 //
-// The main window makes one and hands it each new document window:
-//     m_findInFiles = new FindInFilesControl(this, *m_documents, m_services);
-//     m_findInFiles->attach(window);
+// The main window makes one, with what it answers of its open documents,
+// and hands it each new document window's Edit menu:
+//     m_findInFiles = new FindInFilesControl(this, openPages, m_services);
+//     m_findInFiles->attach(editMenu);
 class FindInFilesControl : public QObject {
     Q_OBJECT
 public:
-    FindInFilesControl(QMainWindow* window, DocumentManager& documents,
-                       const AppServices& services);
+    // `pages` outlives this.
+    FindInFilesControl(QMainWindow* window, OpenPages& pages, const AppServices& services);
 
-    void attach(frmNotePad* document);
+    // The Edit menu's "ﾌｧｲﾙから検索(&I)..." opens the dialog.
+    void attach(const EditMenu* commands);
     void showDialog();
 
     // Once built.
@@ -45,7 +47,7 @@ private:
     void showMatch(const QString& path, int line, qsizetype column, qsizetype length);
 
     QPointer<QMainWindow> m_window;
-    DocumentManager& m_documents;
+    OpenPages& m_pages;
     const AppServices m_services;
     FolderSearch* m_search = nullptr;
     QPointer<frmFindInFiles> m_dialog;

@@ -151,8 +151,8 @@ void HtmlHighlighter::setEnabled(bool enabled) {
         return;
     m_enabled = enabled;
     if (enabled) {
-        m_following = connect(m_page, &PageDocument::linesRescanned, this,
-                              &HtmlHighlighter::linesRescanned);
+        m_following =
+            connect(m_page, &PageDocument::linesRescanned, this, &HtmlHighlighter::linesRescanned);
         highlightAll();
     } else {
         disconnect(m_following);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "highlight/highlightcolors.h"
+#include "html/documentdecoration.h"
 #include "html/htmlscanner.h"
 
 #include <QObject>
@@ -34,13 +35,14 @@ class QTextDocument;
 // text box then repaints its whole view; a text box laid out by
 // LineRepaintLayout repaints only the edited line.
 //
-// A document window gets one through TextBoxDecorations, which also keeps
-// its background and switch up to date. On its own:
+// A document window gets one through TextBoxDecorations, which keeps its
+// background up to date; the program switches it with the view option
+// "Highlight", as the window's colouring decoration. On its own:
 //     m_colours = new HtmlHighlighter(Text1->document());
 //     m_colours->setBackground(Text1->palette().color(QPalette::Base));
 //     m_colours->setEnabled(viewOptions.highlight());
 // and again setBackground() whenever the editor colours change.
-class HtmlHighlighter : public QObject {
+class HtmlHighlighter : public QObject, public DocumentDecoration {
     Q_OBJECT
 public:
     // Colours `document` at once, for a white background, and every change
@@ -54,7 +56,7 @@ public:
 
     // Off removes every format and stops following the document, so typing
     // costs nothing; on follows it again and colours the whole text.
-    void setEnabled(bool enabled);
+    void setEnabled(bool enabled) override;
     bool isEnabled() const { return m_enabled; }
 
     // The format given to one kind of text.

@@ -53,9 +53,9 @@ private:
 // unless the caret lies past its end.
 template <typename Tags, typename TagOf>
 std::optional<std::size_t> tagIndexAt(const Tags& tags, int caret, TagOf tagOf) {
-    const auto after = std::upper_bound(
-        tags.begin(), tags.end(), caret,
-        [&](int pos, const auto& entry) { return pos < tagOf(entry).start; });
+    const auto after =
+        std::upper_bound(tags.begin(), tags.end(), caret,
+                         [&](int pos, const auto& entry) { return pos < tagOf(entry).start; });
     if (after == tags.begin() || caret > tagOf(*std::prev(after)).end)
         return std::nullopt;
     return std::size_t(after - tags.begin()) - 1;
@@ -159,10 +159,8 @@ private:
         const QTextBlock first = startOutsideTags(caretLine);
         if (!read(first, last))
             return false;
-        const std::optional<std::size_t> index =
-            tagIndexAt(m_tags, caret, [](const FoundTag& found) -> const HtmlTag& {
-                return found.tag;
-            });
+        const std::optional<std::size_t> index = tagIndexAt(
+            m_tags, caret, [](const FoundTag& found) -> const HtmlTag& { return found.tag; });
         if (!index)
             return true;
         const HtmlTag tag = m_tags[*index].tag;

@@ -165,10 +165,9 @@ void TagMatchMarker::apply() {
         const auto range = [](const QTextCursor& mark) {
             return std::pair(mark.selectionStart(), mark.selectionEnd());
         };
-        if (std::equal(marks.begin(), marks.end(), m_marks.begin(), m_marks.end(),
-                       [&](const QTextCursor& a, const QTextCursor& b) {
-                           return range(a) == range(b);
-                       }))
+        if (std::equal(
+                marks.begin(), marks.end(), m_marks.begin(), m_marks.end(),
+                [&](const QTextCursor& a, const QTextCursor& b) { return range(a) == range(b); }))
             return;
         const QRegion changed = regionInView(m_marks) + regionInView(marks);
         m_marks = marks;

@@ -4,7 +4,6 @@
 #include "highlight/linenumberarea.h"
 #include "highlight/linerepaintlayout.h"
 #include "highlight/tagmatchmarker.h"
-#include "highlight/viewoptions.h"
 #include "highlight/widespacemarks.h"
 
 #include <QEvent>
@@ -14,20 +13,26 @@
 
 #include <algorithm>
 
-TextBoxDecorations::TextBoxDecorations(QPlainTextEdit* editor, GutterHost& host,
-                                       const ViewOptions& options)
+TextBoxDecorations::TextBoxDecorations(QPlainTextEdit* editor, GutterHost& host)
     : QObject(editor)
-    , m_editor(editor)
-    , m_options(&options) {
+    , m_editor(editor) {
     installLineRepaintLayout(editor);
     m_highlighter = new HtmlHighlighter(editor->document());
     m_highlighter->setBackground(editor->palette().color(QPalette::Base));
     m_tagMarker = new TagMatchMarker(editor);
     m_lineNumbers = new LineNumberArea(editor, host);
+    m_lineNumberSwitch.area = m_lineNumbers;
     m_wideSpaces = new WideSpaceMarks(editor);
-    followOptions();
-    connect(&options, &ViewOptions::changed, this, &TextBoxDecorations::followOptions);
     editor->installEventFilter(this);
+}
+
+TextBoxDecorations* TextBoxDecorations::of(const QPlainTextEdit* editor) {
+    return editor ? editor->findChild<TextBoxDecorations*>(QString(), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void TextBoxDecorations::LineNumberSwitch::setEnabled(bool enabled) {
+    area->setVisible(enabled);
 }
 
 bool TextBoxDecorations::jumpToMatchingTag() {
@@ -101,14 +106,6 @@ void TextBoxDecorations::showMarks() {
     if (!m_editor)
         return;
     m_editor->setExtraSelections(withOwnAnchors(m_tagMarker->selections() + m_extraMarks));
-}
-
-void TextBoxDecorations::followOptions() {
-    if (!m_options)
-        return;
-    m_highlighter->setEnabled(m_options->highlight());
-    m_lineNumbers->setVisible(m_options->lineNumbers());
-    m_wideSpaces->setEnabled(m_options->showWideSpaces());
 }
 
 bool TextBoxDecorations::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "html/documentdecoration.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTextEdit>
@@ -9,36 +11,40 @@ class HtmlHighlighter;
 class LineNumberArea;
 class QPlainTextEdit;
 class TagMatchMarker;
-class ViewOptions;
 class WideSpaceMarks;
 
 // Everything this folder adds to a document's text box, made and kept in
 // step in one place: the colours (following the text box's background), the
 // marks on the tag under the caret and its partner, the line numbers and the
-// marks on wide and invisible spaces, each switched by the program's ViewOptions as they change.
+// marks on wide and invisible spaces. The colours, the line numbers and the
+// wide-space marks are decorations the program switches from its view
+// options (highlighter(), lineNumberSwitch(), wideSpaceMarks()); the tag
+// marks are always there.
 //
-// A document window makes one right after its text box, before setting any
-// text and before connecting to the text box's document: it gives the text
-// box a new document laid out by LineRepaintLayout, and the old document's
-// signals never come again.
-//     m_text = new DocumentTextBox(this);   // a QPlainTextEdit and GutterHost
-//     m_decorations = new TextBoxDecorations(m_text, *m_text, viewOptions);
-//     ... then connect(m_text->document(), &QTextDocument::modificationChanged, ...)
-// and connects its Edit menu's "対応するタグへ移動(&J)" (mnuEJumpTag, Ctrl+J):
-//     connect(jumpTagItem, &QAction::triggered, m_decorations,
-//             &TextBoxDecorations::jumpToMatchingTag);
-// Changing the text box's palette (ApplyEditorFont) recolours by itself.
+// Made on a text box before its text is set and before anything connects to
+// its document: a text box that does not lay its document out with
+// LineRepaintLayout already (the document's text box does) is given a new
+// document laid out so, and the old document's signals never come again.
+//     new TextBoxDecorations(textBox, *textBox);  // a QPlainTextEdit and GutterHost
+// A document window's Edit menu reaches "対応するタグへ移動(&J)" (mnuEJumpTag,
+// Ctrl+J) through jumpToMatchingTag(). Changing the text box's palette
+// (ApplyEditorFont) recolours by itself.
 class TextBoxDecorations : public QObject {
     Q_OBJECT
 public:
-    // Becomes the text box's child. `host` is the text box itself; `options`
-    // outlives every document window (the program owns it).
-    TextBoxDecorations(QPlainTextEdit* editor, GutterHost& host, const ViewOptions& options);
+    // Becomes the text box's child. `host` is the text box itself.
+    TextBoxDecorations(QPlainTextEdit* editor, GutterHost& host);
+
+    // The decorations made on the text box, if any.
+    static TextBoxDecorations* of(const QPlainTextEdit* editor);
 
     HtmlHighlighter* highlighter() const { return m_highlighter; }
     TagMatchMarker* tagMarker() const { return m_tagMarker; }
     LineNumberArea* lineNumbers() const { return m_lineNumbers; }
     WideSpaceMarks* wideSpaceMarks() const { return m_wideSpaces; }
+    // The line numbers as a decoration: off hides them and gives their room
+    // back to the text.
+    DocumentDecoration* lineNumberSwitch() { return &m_lineNumberSwitch; }
 
     // Marks of another feature (the page checker's underlines), shown with
     // the tag marks; an empty list takes them away. Their cursors follow
@@ -54,14 +60,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void followOptions();
     void showMarks();
 
+    // LineNumberArea is a widget, whose own setEnabled() would only grey it.
+    class LineNumberSwitch final : public DocumentDecoration {
+    public:
+        void setEnabled(bool enabled) override;
+        LineNumberArea* area = nullptr;
+    };
+
     QPointer<QPlainTextEdit> m_editor;
-    QPointer<const ViewOptions> m_options;
     HtmlHighlighter* m_highlighter = nullptr;
     TagMatchMarker* m_tagMarker = nullptr;
     LineNumberArea* m_lineNumbers = nullptr;
+    LineNumberSwitch m_lineNumberSwitch;
     QList<QTextEdit::ExtraSelection> m_extraMarks;
     QMetaObject::Connection m_caretFollower;
     bool m_marksPending = false;

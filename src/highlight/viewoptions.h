@@ -23,12 +23,10 @@ inline constexpr int ViewSwitchCount = 6;
 //
 // The program owns one, made from its settings store. Every Options menu's
 // checkable item follows it and sets it (bindViewSwitch in programmenus.h),
-// so each window's mark is right without its menu being opened; each
-// document window follows changed() and editorFontChanged():
-//     connect(&options, &ViewOptions::changed, window, [=] {
-//         highlighter->setEnabled(options.highlight());
-//         lineNumbers->setVisible(options.lineNumbers());
-//     });
+// so each window's mark is right without its menu being opened. The
+// program switches the documents' decorations from switched() (colours,
+// line numbers, wide-space marks, the page check's marks), and each
+// document window follows editorFontChanged().
 class ViewOptions : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "html/documentdecoration.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -42,8 +44,9 @@ protected:
 // follows its background (see wideSpaceMarkColor), and only for the lines
 // in view, so typing on a long page costs what the visible lines cost. On a
 // text box that is an OverlayHost they are drawn from its own painting; on
-// any other they go over it through an event filter on its viewport.
-class WideSpaceMarks : public QObject {
+// any other they go over it through an event filter on its viewport. The
+// program switches them with the view option "ShowWideSpaces".
+class WideSpaceMarks : public QObject, public DocumentDecoration {
     Q_OBJECT
 public:
     // Becomes the text box's child and draws on its viewport. A text box
@@ -51,7 +54,7 @@ public:
     explicit WideSpaceMarks(QPlainTextEdit* editor);
 
     bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool on);
+    void setEnabled(bool on) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,7 +21,7 @@ struct HtmlSourceTag {
     int nameLength = 0;
     bool isEnd = false;
     bool selfClosing = false; // written "<name ... />"
-    bool closed = false; // its ">" was found
+    bool closed = false;      // its ">" was found
     std::vector<HtmlAttribute> attributes;
 
     QStringView name(QStringView text) const { return text.sliced(nameStart, nameLength); }

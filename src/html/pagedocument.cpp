@@ -35,7 +35,11 @@ QString PageDocument::text() const {
     if (!m_text)
         return {};
     if (m_copyRevision != m_revision) {
-        m_copy = m_text->toPlainText();
+        // As typed: toPlainText() would give a no-break space as a plain one,
+        // and a page saved or restored from it would lose the difference.
+        m_copy = m_text->toRawText();
+        m_copy.replace(QChar::ParagraphSeparator, u'\n');
+        m_copy.replace(QChar::LineSeparator, u'\n');
         m_copyRevision = m_revision;
     }
     return m_copy;

@@ -43,7 +43,8 @@ public:
     static constexpr int RevisedPauseMs = 50;
 
     QTextDocument* textDocument() const { return m_text; }
-    // The whole text with "\n" line ends, made at most once per revision.
+    // The whole text with "\n" line ends, no-break spaces kept, made at most
+    // once per revision.
     QString text() const;
     // Grows with every edit of the text, undo and redo included.
     int revision() const { return m_revision; }

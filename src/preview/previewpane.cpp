@@ -1,7 +1,9 @@
 #include "preview/previewpane.h"
 
-#include "documents/frmnotepad.h"
 #include "highlight/viewoptions.h"
+#include "html/htmltree.h"
+#include "html/pagedocument.h"
+#include "html/pagewindow.h"
 #include "preferences/preview.h"
 #include "preview/previewengine.h"
 
@@ -23,10 +25,6 @@
 namespace {
 
 const char PluginFile[] = "velmora_preview.so";
-
-frmNotePad* documentIn(QMdiSubWindow* frame) {
-    return frame ? qobject_cast<frmNotePad*>(frame->widget()) : nullptr;
-}
 
 QStringList pluginCandidates() {
     const QString named = qEnvironmentVariable("VELMORA_PREVIEW_PLUGIN");
@@ -132,10 +130,6 @@ PreviewControl::PreviewControl(QMainWindow* window, QMdiArea* documents, ViewOpt
     , m_documents(documents)
     , m_options(options)
     , m_services(services) {
-    m_pause = new QTimer(this);
-    m_pause->setSingleShot(true);
-    m_pause->setInterval(PauseMs);
-    connect(m_pause, &QTimer::timeout, this, &PreviewControl::update);
     connect(documents, &QMdiArea::subWindowActivated, this, [this] { activeDocumentChanged(); });
     connect(&m_options, &ViewOptions::switched, this, [this](ViewSwitch which, bool) {
         if (which == ViewSwitch::PreviewPane)
@@ -150,7 +144,6 @@ void PreviewControl::followOptions() {
         showPane();
         return;
     }
-    m_pause->stop();
     if (m_pane)
         m_pane->hide();
 }
@@ -201,29 +194,33 @@ void PreviewControl::startEngine() {
 }
 
 void PreviewControl::activeDocumentChanged() {
-    frmNotePad* document = m_documents ? documentIn(m_documents->activeSubWindow()) : nullptr;
+    const PageWindow document =
+        m_documents ? pageWindowOf(m_documents->activeSubWindow()) : PageWindow();
     // A frame without a document (closing) leaves the pane as it is.
     if (m_documents && m_documents->activeSubWindow() && !document)
         return;
-    if (document == m_active && !m_activeConnections.isEmpty())
+    if (document.page == m_page && !m_activeConnections.isEmpty())
         return;
     for (const QMetaObject::Connection& connection : std::as_const(m_activeConnections))
         disconnect(connection);
     m_activeConnections.clear();
-    m_active = document;
+    m_activeWindow = document.window;
+    m_textBox = document.textBox;
+    m_page = document.page;
     m_shownRevision = -1;
+    m_readRevision = -1;
     if (!m_pane || !m_options.previewPane())
         return;
     if (document) {
-        QPlainTextEdit* edit = document->Text1();
-        // Only edits of the text count: colouring changes formats, not text.
-        m_activeConnections << connect(edit->document(), &QTextDocument::contentsChange, m_pause,
-                                       [this](int, int removed, int added) {
-                                           if (removed || added)
-                                               m_pause->start();
-                                       });
-        m_activeConnections << connect(document, &frmNotePad::fileChanged, m_pause,
-                                       [this] { m_pause->start(); });
+        QPlainTextEdit* edit = document.textBox;
+        m_activeConnections << connect(document.page, &PageDocument::revised, this,
+                                       &PreviewControl::update);
+        // A new file or form (a save as, another encoding) shows at once; with
+        // edits not yet read (a file read again) it waits for revised().
+        m_activeConnections << connect(document.page, &PageDocument::fileChanged, this, [this] {
+            if (m_page && m_page->revision() == m_readRevision)
+                update();
+        });
         m_activeConnections << connect(edit, &QPlainTextEdit::cursorPositionChanged, this, [this] {
             m_revealWanted = true;
             revealCaret();
@@ -233,10 +230,9 @@ void PreviewControl::activeDocumentChanged() {
 }
 
 void PreviewControl::update() {
-    m_pause->stop();
     if (!m_pane || !m_options.previewPane())
         return;
-    if (!m_active) {
+    if (!m_page || !m_textBox) {
         m_pane->setNote(m_pane->view() || !m_engineTried ? PreviewNotes::NoDocument
                                                          : m_pane->note());
         m_pane->setViewVisible(false);
@@ -245,13 +241,14 @@ void PreviewControl::update() {
     PreviewView* view = m_pane->view();
     if (!view)
         return;
+    m_readRevision = m_page->revision();
     PreviewContent content =
-        previewContent(m_active->text(), m_active->file().path, m_active->file().format);
+        previewContent(m_page->text(), m_page->tree(), m_page->file().path, m_page->file().format);
     m_pane->setNote(content.note);
     m_pane->setViewVisible(true);
     if (content.charset.isEmpty())
         return;
-    m_pendingRevision = m_active->Text1()->document()->revision();
+    m_pendingRevision = m_readRevision;
     m_pendingMap = std::move(content.map);
     view->show(content.bytes, content.mimeType(), content.baseUrl, content.folder);
 }
@@ -265,12 +262,12 @@ void PreviewControl::shown() {
 }
 
 void PreviewControl::revealCaret() {
-    if (!m_pane || !m_pane->view() || !m_active || !m_pane->isVisible())
+    if (!m_pane || !m_pane->view() || !m_textBox || !m_pane->isVisible())
         return;
-    QPlainTextEdit* edit = m_active->Text1();
+    QPlainTextEdit* edit = m_textBox;
     // Offsets of an older text would point at the wrong element: the caret
     // is revealed once the page of this text is shown.
-    if (edit->document()->revision() != m_shownRevision)
+    if (!m_page || m_page->revision() != m_shownRevision)
         return;
     m_revealWanted = false;
     const int offset = m_shownMap.elementAt(edit->textCursor().position());
@@ -279,13 +276,14 @@ void PreviewControl::revealCaret() {
 }
 
 void PreviewControl::sourceClicked(int offset) {
-    if (!m_active)
+    if (!m_textBox)
         return;
-    QPlainTextEdit* edit = m_active->Text1();
+    QPlainTextEdit* edit = m_textBox;
     QTextCursor cursor(edit->document());
     cursor.setPosition(qBound(0, offset, edit->document()->characterCount() - 1));
     edit->setTextCursor(cursor);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(m_active->parentWidget())) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(m_activeWindow ? m_activeWindow->parentWidget()
+                                                                  : nullptr)) {
         if (m_documents)
             m_documents->setActiveSubWindow(frame);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/appservices.h"
+#include "html/pagedocument.h"
 #include "preview/previewengine.h"
 #include "preview/previewsource.h"
 
@@ -11,10 +12,8 @@ class QLabel;
 class QMainWindow;
 class QMdiArea;
 class QPlainTextEdit;
-class QTimer;
 class QVBoxLayout;
 class ViewOptions;
-class frmNotePad;
 
 // The library that holds the browser engine, opened the first time a view
 // is asked for and kept for the run. It is looked for in the file named by
@@ -56,9 +55,11 @@ private:
 
 // The live preview in the main window, shown while the view option
 // "PreviewPane" is on (F12 in every document's File menu). The pane follows
-// the active document: its page is given to the engine again about 50 ms
-// after the text stops changing (never while a key is being handled),
-// without saving and without touching the file; the caret's element is
+// the active document: its page is given to the engine again each time the
+// text has rested (PageDocument::revised(), never while a key is being
+// handled) and when its file or form changes, without saving and without
+// touching the file, from the page document's one copy of the text; the
+// caret's element is
 // scrolled into view; a double click in the page moves the caret to the
 // element's start tag; a link opens in browser 1. While the option is off
 // nothing of the pane is built, so a start without it maps no engine.
@@ -75,7 +76,7 @@ public:
     PreviewPane* pane() const { return m_pane; }
 
     // The time the text must rest before the page is given again.
-    static constexpr int PauseMs = 50;
+    static constexpr int PauseMs = PageDocument::RevisedPauseMs;
 
 Q_SIGNALS:
     // A page has been shown in the pane (tests and benchmarks wait on it).
@@ -96,9 +97,13 @@ private:
     ViewOptions& m_options;
     AppServices m_services;
     QPointer<PreviewPane> m_pane;
-    QPointer<frmNotePad> m_active;
+    // The active document: its window, text box and page.
+    QPointer<QWidget> m_activeWindow;
+    QPointer<QPlainTextEdit> m_textBox;
+    QPointer<PageDocument> m_page;
     QList<QMetaObject::Connection> m_activeConnections;
-    QTimer* m_pause = nullptr;
+    // The revision of the active page's text last read.
+    int m_readRevision = -1;
     // What the shown page was made from: its elements, the text's revision.
     SourceMap m_shownMap;
     SourceMap m_pendingMap;

@@ -1,7 +1,7 @@
 #include "preview/previewsource.h"
 
-#include "pagefiles/savedecision.h"
 #include "html/htmltree.h"
+#include "pagefiles/savedecision.h"
 
 #include <QFileInfo>
 
@@ -20,9 +20,7 @@ const QString EngineFailed =
     QStringLiteral("ﾌﾞﾗｳｻﾞ ｴﾝｼﾞﾝ (Qt WebEngine) を起動できないため、ﾌﾟﾚﾋﾞｭｰを表示できません。");
 } // namespace PreviewNotes
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 SourceMap::SourceMap(const QString& text, const HtmlTree& tree) {
     for (const HtmlNode& node : tree.nodes()) {

@@ -1,14 +1,17 @@
 #include "recovery/recoverykeeper.h"
 
+#include "html/pagedocument.h"
 #include "recovery/recoverystore.h"
 
-RecoveryKeeper::RecoveryKeeper(RecoveryStore& store, const QString& id, QTextDocument* document,
-                               Describe describe, QObject* parent, RecoveryIntervals intervals)
+#include <QTextDocument>
+
+RecoveryKeeper::RecoveryKeeper(RecoveryStore& store, const QString& id, PageDocument* page,
+                               Caption caption, QObject* parent, RecoveryIntervals intervals)
     : QObject(parent)
     , m_store(store)
     , m_id(id)
-    , m_document(document)
-    , m_describe(std::move(describe))
+    , m_page(page)
+    , m_caption(std::move(caption))
     , m_pause(new QTimer(this))
     , m_longest(new QTimer(this)) {
     m_pause->setObjectName(QStringLiteral("pauseTimer"));
@@ -20,6 +23,9 @@ RecoveryKeeper::RecoveryKeeper(RecoveryStore& store, const QString& id, QTextDoc
     m_longest->setInterval(intervals.longestMs);
     connect(m_pause, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
     connect(m_longest, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
+    // The timers start with the first change: typing that never pauses for
+    // the page's revised() still gets its copy every thirty seconds.
+    QTextDocument* document = page->textDocument();
     connect(document, &QTextDocument::contentsChanged, this, &RecoveryKeeper::changed);
     connect(document, &QTextDocument::modificationChanged, this,
             &RecoveryKeeper::modificationChanged);
@@ -31,16 +37,13 @@ RecoveryKeeper::RecoveryKeeper(RecoveryStore& store, const QString& id, QTextDoc
 // The copy stays: only discard() removes it.
 RecoveryKeeper::~RecoveryKeeper() = default;
 
-QString RecoveryKeeper::documentText(const QTextDocument* document) {
-    QString text = document->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
+bool RecoveryKeeper::isModified() const {
+    return m_page && m_page->textDocument() && m_page->textDocument()->isModified();
 }
 
 void RecoveryKeeper::changed() {
     // Both signals of the first edit lead here, in whichever order they come.
-    if (!m_document || !m_document->isModified())
+    if (!isModified())
         return;
     m_pause->start();
     if (!m_longest->isActive())
@@ -57,12 +60,13 @@ void RecoveryKeeper::modificationChanged(bool modified) {
 bool RecoveryKeeper::writeNow() {
     m_pause->stop();
     m_longest->stop();
-    if (!m_document || !m_document->isModified()) {
+    if (!isModified()) {
         m_store.remove(m_id);
         return true;
     }
-    RecoveryCopy copy = m_describe();
-    copy.text = documentText(m_document);
+    const DocumentFile& file = m_page->file();
+    const RecoveryCopy copy{m_caption ? m_caption() : QString(), file.path, file.format,
+                            m_page->text()};
     const bool ok = m_store.write(m_id, copy);
     Q_EMIT written(ok);
     return ok;

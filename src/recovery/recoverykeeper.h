@@ -4,11 +4,11 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
 
+class PageDocument;
 class RecoveryStore;
 
 // When a keeper writes: pauseMs after the last change, and at the latest
@@ -24,25 +24,25 @@ struct RecoveryIntervals {
 // thirty seconds while typing goes on; when the document becomes unmodified
 // (saved, or undone back to its saved text) the copy is removed. Destroying
 // the keeper leaves the copy where it is, so that a crash or a signal loses
-// nothing: the normal ways a document goes away call discard() first.
+// nothing: the normal ways a document goes away call discard() first. The
+// copy holds the page's text as its page document gives it (the one copy
+// the features share) and the path and form of its file.
 //
-// Wiring in a document window (frmNotePad, with the program's store):
-//   auto* keeper = new RecoveryKeeper(store, store.newId(), Text1()->document(),
-//       [this] { return RecoveryCopy{windowTitle(), file().path, file().format, {}}; },
-//       this);
-//   connect(this, &frmNotePad::closed, keeper, &RecoveryKeeper::discard);
+// Wiring for a document window (with the program's store):
+//   auto* keeper = new RecoveryKeeper(store, store.newId(), page,
+//       [window] { return window->windowTitle(); }, textBox);
+//   connect(window, &frmNotePad::closed, keeper, &RecoveryKeeper::discard);
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
     using Intervals = RecoveryIntervals;
-    // The caption, path and format of the document now; the keeper adds the
-    // text itself.
-    using Describe = std::function<RecoveryCopy()>;
+    // The document's caption now.
+    using Caption = std::function<QString()>;
 
     // id names the copy in the store (store.newId()). The store must outlive
     // the keeper.
-    RecoveryKeeper(RecoveryStore& store, const QString& id, QTextDocument* document,
-                   Describe describe, QObject* parent, RecoveryIntervals intervals = {});
+    RecoveryKeeper(RecoveryStore& store, const QString& id, PageDocument* page, Caption caption,
+                   QObject* parent, RecoveryIntervals intervals = {});
     ~RecoveryKeeper() override;
 
     QString id() const { return m_id; }
@@ -55,10 +55,6 @@ public:
     // without saving, or saved.
     void discard();
 
-    // The document's text as the text box holds it, "\n" line ends and no-break
-    // spaces kept.
-    static QString documentText(const QTextDocument* document);
-
 Q_SIGNALS:
     // A copy was written (false: the store could not write it).
     void written(bool ok);
@@ -66,11 +62,12 @@ Q_SIGNALS:
 private:
     void changed();
     void modificationChanged(bool modified);
+    bool isModified() const;
 
     RecoveryStore& m_store;
     const QString m_id;
-    QPointer<QTextDocument> m_document;
-    Describe m_describe;
+    QPointer<PageDocument> m_page;
+    Caption m_caption;
     QTimer* m_pause;
     QTimer* m_longest;
 };

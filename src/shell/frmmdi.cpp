@@ -7,6 +7,7 @@
 #include "common/twips.h"
 #include "common/windowplacement.h"
 #include "dialogs/ccommondlg.h"
+#include "documents/documentdecorations.h"
 #include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
 #include "documents/recentfilemenu.h"
@@ -19,6 +20,7 @@
 #include "recovery/recoverykeeper.h"
 #include "recovery/recoveryoffer.h"
 #include "recovery/terminationsignals.h"
+#include "shell/documentfeatures.h"
 #include "shell/programstatusbar.h"
 #include "shell/windowmenu.h"
 #include "toolbar/pictoolbar.h"
@@ -35,6 +37,32 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+// Attached with the window's features, as the text box's child.
+RecoveryKeeper* recoveryKeeperOf(const frmNotePad* window) {
+    return window->Text1()->findChild<RecoveryKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+// Find in files reaches the open documents through their pages.
+class frmMDI::OpenDocumentPages final : public OpenPages {
+public:
+    explicit OpenDocumentPages(DocumentManager& documents)
+        : m_documents(documents) {}
+    PageWindow activePage() const override { return pageWindowOf(m_documents.activeDocument()); }
+    PageWindow pageOfFile(const QString& path) const override {
+        return pageWindowOf(m_documents.findOpenFile(path));
+    }
+    PageWindow openPage(const QString& path) override {
+        return pageWindowOf(m_documents.openFile(path, OpenSource::Dialog));
+    }
+
+private:
+    DocumentManager& m_documents;
+};
 
 frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     : QMainWindow(parent)
@@ -59,10 +87,10 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     m_statusBar = new ProgramStatusBar(m_services.clock, this);
     setStatusBar(m_statusBar);
 
-    m_documents =
-        new DocumentManager(DocumentContext{m_services, m_fileDialogs, m_recentFiles, m_userTags,
-                                            m_viewOptions, m_recovery, &m_typingAids},
-                            m_mdiArea, this);
+    m_features = new DocumentDecorations(this);
+    m_documents = new DocumentManager(
+        DocumentContext{m_services, m_fileDialogs, m_recentFiles, m_userTags, m_viewOptions},
+        m_mdiArea, this, m_features);
     connect(m_documents, &DocumentManager::documentCreated, this,
             [this](frmNotePad* window) { connectDocument(window); });
     connect(m_documents, &DocumentManager::documentClosed, this,
@@ -77,8 +105,11 @@ frmMDI::frmMDI(const AppServices& services, QWidget* parent)
     });
     m_checker = new PageCheckControl(this, m_mdiArea, m_viewOptions);
     connect(m_checker, &PageCheckControl::statusText, m_statusBar, &ProgramStatusBar::setHelpText);
-    m_findInFiles = new FindInFilesControl(this, *m_documents, m_services);
+    m_openPages = std::make_unique<OpenDocumentPages>(*m_documents);
+    m_findInFiles = new FindInFilesControl(this, *m_openPages, m_services);
     m_preview = new PreviewControl(this, m_mdiArea, m_viewOptions, m_services);
+    registerDocumentFeatures(*m_features,
+                             {m_viewOptions, m_typingAids, m_recovery, *m_checker, *m_findInFiles});
     buildMenus();
     m_find = std::make_unique<FindDialogs>(
         m_services, m_findState,
@@ -188,8 +219,6 @@ void frmMDI::connectDocument(frmNotePad* window) {
     connect(edit, &EditMenu::findRequested, this, [this] { m_find->showFind(); });
     connect(edit, &EditMenu::findNextRequested, this, [this] { m_find->findNext(); });
     connect(edit, &EditMenu::replaceRequested, this, [this] { m_find->showReplace(); });
-    m_checker->attach(window);
-    m_findInFiles->attach(window);
     const QPointer<frmNotePad> document(window);
     for (int browser = 1; browser <= 2; ++browser) {
         connect(window->programMenus().browseItems[browser], &QAction::triggered, this,
@@ -284,7 +313,7 @@ void frmMDI::offerRecovery() {
                         frmNotePad* window = m_documents->newRecoveryWindow();
                         window->restore(copy);
                         ++restored;
-                        return window->recoveryKeeper();
+                        return recoveryKeeperOf(window);
                     });
     if (restored > 0 && firstUntouched && m_documents->isOpen(1) &&
         m_documents->document(1) == first)
@@ -294,8 +323,10 @@ void frmMDI::offerRecovery() {
 void frmMDI::watchTerminationSignals() {
     auto* termination = new TerminationSignals(this);
     connect(termination, &TerminationSignals::terminationRequested, this, [this](int signal) {
-        for (frmNotePad* window : m_documents->openDocuments())
-            window->recoveryKeeper()->writeNow();
+        for (frmNotePad* window : m_documents->openDocuments()) {
+            if (RecoveryKeeper* keeper = recoveryKeeperOf(window))
+                keeper->writeNow();
+        }
         // No prompts and no clearing of the store: the copies stay for the
         // next start.
         m_exiting = true;

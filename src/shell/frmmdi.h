@@ -5,6 +5,7 @@
 #include "documents/programmenus.h"
 #include "documents/recentfiles.h"
 #include "editing/findstate.h"
+#include "findinfiles/openpages.h"
 #include "highlight/viewoptions.h"
 #include "markup/usertags.h"
 #include "recovery/recoverystore.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class DocumentDecorations;
 class DocumentManager;
 class FindDialogs;
 class FindInFilesControl;
@@ -119,6 +121,8 @@ private:
     void activeDocumentChanged();
     void documentClosed(int slot);
 
+    class OpenDocumentPages;
+
     const AppServices m_services;
     RecentFiles m_recentFiles;
     UserTags m_userTags;
@@ -127,7 +131,10 @@ private:
     RecoveryStore m_recovery;
     FileDialogs m_fileDialogs;
     FindState m_findState;
+    // Every document window's features, registered at start-up.
+    DocumentDecorations* m_features = nullptr;
     DocumentManager* m_documents = nullptr;
+    std::unique_ptr<OpenDocumentPages> m_openPages;
     std::unique_ptr<PreviewFolder> m_previewFolder;
     std::unique_ptr<FindDialogs> m_find;
     picToolbar* m_toolbar = nullptr;

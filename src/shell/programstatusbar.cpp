@@ -64,9 +64,8 @@ void ProgramStatusBar::showDocument(frmNotePad* document) {
         disconnect(connection);
     m_following.clear();
     m_document = document;
-    const QPointer<frmNotePad> followed(document);
     m_countStatus->follow(document ? document->Text1() : nullptr,
-                          [followed] { return followed ? followed->file().format : TextFormat{}; });
+                          document ? document->page() : nullptr);
     if (document) {
         m_following = {
             connect(document, &frmNotePad::modifiedChanged, this,

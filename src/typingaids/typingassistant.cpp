@@ -62,9 +62,8 @@ bool isPrintable(const QKeyEvent* key) {
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString text = key->text();
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.isPrint();
-    });
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
 } // namespace
@@ -113,8 +112,14 @@ bool TypingAssistant::isCompletionShown() const {
     return m_completer && m_completer->popup()->isVisible();
 }
 
+void TypingAssistant::setEnabled(bool enabled) {
+    m_enabled = enabled;
+    if (!enabled)
+        hideCompletion();
+}
+
 bool TypingAssistant::eventFilter(QObject* watched, QEvent* event) {
-    if (m_busy)
+    if (m_busy || !m_enabled)
         return false;
     if (watched == m_textBox) {
         if (event->type() == QEvent::KeyPress)
@@ -193,9 +198,8 @@ bool TypingAssistant::textBoxKey(QKeyEvent* key) {
     const bool erasesNameCharacter =
         caret.hasSelection() ||
         (key->key() == Qt::Key_Backspace ? column > 0 && isTagNameText(line.mid(column - 1, 1))
-                                          : isTagNameText(line.mid(column, 1)));
-    if (m_options.linkedRename() &&
-        (erasing ? erasesNameCharacter : isTagNameText(key->text())) &&
+                                         : isTagNameText(line.mid(column, 1)));
+    if (m_options.linkedRename() && (erasing ? erasesNameCharacter : isTagNameText(key->text())) &&
         mayBeInTagName(line, column)) {
         linked = linkedNamesAt(m_page->text(), m_page->tree(), caret.selectionStart(),
                                caret.selectionEnd());
@@ -244,9 +248,9 @@ void TypingAssistant::afterTyped(const QString& typed) {
         const QString text = m_page->text();
         QTextCursor cursor = m_textBox->textCursor();
         const int caret = cursor.position();
-        const std::optional<QString> insertion =
-            typed == u">" ? endTagToInsert(text, m_page->tree(), caret)
-                          : endTagNameToInsert(text, caret);
+        const std::optional<QString> insertion = typed == u">"
+                                                     ? endTagToInsert(text, m_page->tree(), caret)
+                                                     : endTagNameToInsert(text, caret);
         if (insertion) {
             m_busy = true;
             cursor.beginEditBlock();
@@ -299,8 +303,9 @@ void TypingAssistant::updateCompletion(bool mayOpen) {
         return;
     }
     const QString text = m_page->text();
-    m_context = completionContextAt(text, cursor.position(),
-                                    [page = m_page.data()]() -> const HtmlTree& { return page->tree(); });
+    m_context =
+        completionContextAt(text, cursor.position(),
+                            [page = m_page.data()]() -> const HtmlTree& { return page->tree(); });
     QList<CompletionCandidate> candidates =
         m_context.kind == CompletionKind::None
             ? QList<CompletionCandidate>()

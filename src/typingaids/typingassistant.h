@@ -1,5 +1,6 @@
 #pragma once
 
+#include "html/documentdecoration.h"
 #include "typingaids/typingrules.h"
 
 #include <QObject>
@@ -21,10 +22,11 @@ class CompletionListModel;
 // text box take each one, and then adds what the aids add. An automatic
 // insertion is an undo step of its own; a linked rename shares the typed
 // key's step. Nothing happens while an input method composes, and the list
-// never takes a key from it.
+// never takes a key from it. Switched off (the program does so while every
+// aid is off), it watches no key at all.
 //
 //     new TypingAssistant(textBox, options); // the text box owns it
-class TypingAssistant : public QObject {
+class TypingAssistant : public QObject, public DocumentDecoration {
     Q_OBJECT
 public:
     TypingAssistant(QPlainTextEdit* textBox, TypingAidOptions& options);
@@ -32,6 +34,8 @@ public:
     // The completion list; its popup's objectName is "completionList".
     QCompleter* completer();
     bool isCompletionShown() const;
+
+    void setEnabled(bool enabled) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,4 +60,5 @@ private:
     CompletionListModel* m_model = nullptr;
     CompletionContext m_context;
     bool m_busy = false; // while this changes the text or hands a key on
+    bool m_enabled = true;
 };

@@ -276,7 +276,7 @@ void addMatching(QList<CompletionCandidate>& list, const QString& prefix, const 
 } // namespace
 
 QList<CompletionCandidate> completionCandidates(const CompletionContext& context,
-                                               LetterCase letterCase) {
+                                                LetterCase letterCase) {
     QList<CompletionCandidate> list;
     const QString& prefix = context.prefix;
     switch (context.kind) {
@@ -358,8 +358,9 @@ std::optional<LinkedNames> linkedNamesAt(const QString& text, const HtmlTree& tr
         return std::nullopt;
     const std::vector<HtmlSourceTag> tags = scanTags(text);
     const auto tagAt = [&](int position) -> const HtmlSourceTag* {
-        auto after = std::upper_bound(tags.begin(), tags.end(), position,
-                                      [](int pos, const HtmlSourceTag& tag) { return pos < tag.start; });
+        auto after =
+            std::upper_bound(tags.begin(), tags.end(), position,
+                             [](int pos, const HtmlSourceTag& tag) { return pos < tag.start; });
         if (after == tags.begin() || position > std::prev(after)->end)
             return nullptr;
         return &*std::prev(after);

@@ -50,10 +50,10 @@ QList<QString> openElements(QStringView text, int position);
 
 enum class CompletionKind {
     None,
-    ElementName, // after "<"
-    EndTagName, // after "</"
-    AttributeName, // in a start tag, after a space
-    AttributeValue, // in the value of an attribute
+    ElementName,        // after "<"
+    EndTagName,         // after "</"
+    AttributeName,      // in a start tag, after a space
+    AttributeValue,     // in the value of an attribute
     CharacterReference, // after "&"
 };
 
@@ -63,10 +63,10 @@ struct CompletionContext {
     CompletionKind kind = CompletionKind::None;
     int start = 0;
     QString prefix;
-    QString element; // the tag's element, for attributes and values
-    QString attribute; // the attribute whose value is typed
+    QString element;                  // the tag's element, for attributes and values
+    QString attribute;                // the attribute whose value is typed
     QList<QString> presentAttributes; // those the tag already has
-    QList<QString> openElements; // for end tags, outermost first
+    QList<QString> openElements;      // for end tags, outermost first
 };
 // For an end tag's name, the open elements come from the tree `tree` gives
 // (asked for only then), or from a tree built of the text when none is given.
@@ -75,8 +75,8 @@ CompletionContext completionContextAt(QStringView text, int caret, const TreeOfT
 
 // One entry of the list.
 struct CompletionCandidate {
-    QString name; // what the list shows and the prefix narrows
-    QString note; // shown beside it: the character a reference stands for
+    QString name;      // what the list shows and the prefix narrows
+    QString note;      // shown beside it: the character a reference stands for
     QString insertion; // what replaces the prefix
     int caretBack = 0; // the caret goes this many characters before the end
     friend bool operator==(const CompletionCandidate&, const CompletionCandidate&) = default;
@@ -86,7 +86,7 @@ struct CompletionCandidate {
 // "<", the open elements (innermost first) after "</", the attributes the
 // tag does not have yet, the known values, the character references.
 QList<CompletionCandidate> completionCandidates(const CompletionContext& context,
-                                               LetterCase letterCase);
+                                                LetterCase letterCase);
 
 // The caret (or the selection) in a start or end tag's name, and the name of
 // the tag that closes or opens it; typing there changes both. Nothing when
@@ -104,8 +104,7 @@ struct LinkedNames {
 bool mayBeInTagName(QStringView line, int column);
 std::optional<LinkedNames> linkedNamesAt(const QString& text, const HtmlTree& tree,
                                          int selectionStart, int selectionEnd);
-std::optional<LinkedNames> linkedNamesAt(const QString& text, int selectionStart,
-                                         int selectionEnd);
+std::optional<LinkedNames> linkedNamesAt(const QString& text, int selectionStart, int selectionEnd);
 // True when the text may stand in a tag name: no space, "<", ">", "/", "=",
 // quote; not empty.
 bool isTagNameText(QStringView text);

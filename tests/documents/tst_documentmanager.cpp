@@ -1,9 +1,10 @@
+#include "documents/documentdecorations.h"
 #include "documents/documentmanager.h"
 #include "documents/filedialogs.h"
 #include "documents/recentfiles.h"
 #include "highlight/viewoptions.h"
+#include "html/pagedocument.h"
 #include "markup/usertags.h"
-#include "recovery/recoverystore.h"
 #include "testfiles.h"
 #include "testservices.h"
 
@@ -21,21 +22,19 @@ namespace {
 // The document manager with what the program shares with it, and no main
 // window.
 struct Documents {
-    explicit Documents(TestServices& t)
+    explicit Documents(TestServices& t, DocumentDecorations* features = nullptr)
         : dialogs(t.services)
         , recent(t.settings)
         , tags(t.settings)
         , view(t.settings, nullptr)
-        , recovery(t.path(QStringLiteral("recovery")))
-        , manager(DocumentContext{t.services, dialogs, recent, tags, view, recovery}, &area,
-                  &area) {
+        , manager(DocumentContext{t.services, dialogs, recent, tags, view}, &area, &area,
+                  features) {
         area.show();
     }
     FileDialogs dialogs;
     RecentFiles recent;
     UserTags tags;
     ViewOptions view;
-    RecoveryStore recovery;
     QMdiArea area;
     DocumentManager manager;
 
@@ -44,6 +43,15 @@ struct Documents {
         paths.removeAll(QString());
         return paths;
     }
+};
+
+// A decoration that records how it is switched.
+class Switched : public QObject, public DocumentDecoration {
+public:
+    explicit Switched(QObject* owner)
+        : QObject(owner) {}
+    void setEnabled(bool enabled) override { states.append(enabled); }
+    QList<bool> states;
 };
 
 const QString TooLarge = QStringLiteral("このﾌｧｲﾙのｻｲｽﾞは大きすぎて読み込めません。");
@@ -60,6 +68,7 @@ private Q_SLOTS:
     void aDropStopsAtAFileTooLarge_data();
     void aDropStopsAtAFileTooLarge();
     void aRecentEntryKeepsItsSpelling();
+    void featuresAttachToEachNewWindowBeforeItsText();
 };
 
 void tst_DocumentManager::openRules_data() {
@@ -204,6 +213,43 @@ void tst_DocumentManager::aRecentEntryKeepsItsSpelling() {
     QCOMPARE(d.listed(), QStringList{spelled});
     d.manager.openRecentFile(2); // empty entry
     QCOMPARE(d.manager.openDocuments().size(), 1);
+}
+
+void tst_DocumentManager::featuresAttachToEachNewWindowBeforeItsText() {
+    TestServices t;
+    DocumentDecorations features;
+    QStringList attached; // each feature, with the page's text as it found it
+    features.add(QStringLiteral("marks"), [&](const DocumentParts& parts) -> DocumentDecoration* {
+        attached << QStringLiteral("marks:") + parts.page.text();
+        return new Switched(&parts.textBox);
+    });
+    features.add(QStringLiteral("command"), [&](const DocumentParts& parts) -> DocumentDecoration* {
+        attached << QStringLiteral("command:") + parts.page.text();
+        return nullptr;
+    });
+    features.setEnabled(QStringLiteral("marks"), false);
+    Documents d(t, &features);
+
+    frmNotePad* window = d.manager.NewDocument();
+    QCOMPARE(attached, (QStringList{"marks:", "command:"}));
+    QVERIFY(window->text().startsWith(u"<HTML>"));
+    auto* marks = static_cast<Switched*>(features.decoration(u"marks"_qs, window->Text1()));
+    QVERIFY(marks);
+    QCOMPARE(marks->parent(), window->Text1());
+    // Made as the switch stands, then following it; a switch set to what it
+    // is reaches nobody.
+    QCOMPARE(marks->states, QList<bool>{false});
+    features.setEnabled(QStringLiteral("marks"), true);
+    features.setEnabled(QStringLiteral("marks"), true);
+    QCOMPARE(marks->states, (QList<bool>{false, true}));
+    QVERIFY(!features.decoration(u"command"_qs, window->Text1()));
+    features.setEnabled(QStringLiteral("command"), false); // nothing to switch
+    QVERIFY(!features.isEnabled(QStringLiteral("command")));
+
+    frmNotePad* second = d.manager.NewDocument();
+    QCOMPARE(attached.size(), 4);
+    auto* secondMarks = static_cast<Switched*>(features.decoration(u"marks"_qs, second->Text1()));
+    QCOMPARE(secondMarks->states, QList<bool>{true});
 }
 
 QTEST_MAIN(tst_DocumentManager)

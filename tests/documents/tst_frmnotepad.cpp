@@ -1,13 +1,12 @@
-#include "encoding/charsetdeclaration.h"
 #include "common/qtseams.h"
 #include "documents/filedialogs.h"
 #include "documents/frmnotepad.h"
-#include "pagefiles/pagefiles.h"
 #include "documents/recentfiles.h"
+#include "encoding/charsetdeclaration.h"
 #include "highlight/viewoptions.h"
 #include "markup/usertags.h"
 #include "modaldriver.h"
-#include "recovery/recoverystore.h"
+#include "pagefiles/pagefiles.h"
 #include "testfiles.h"
 #include "testservices.h"
 
@@ -33,8 +32,7 @@ struct LoneDocument {
         , recent(t.settings)
         , tags(t.settings)
         , view(t.settings, nullptr)
-        , recovery(t.path(QStringLiteral("recovery")))
-        , window(DocumentContext{services, dialogs, recent, tags, view, recovery}, 1) {
+        , window(DocumentContext{services, dialogs, recent, tags, view}, 1) {
         window.load(QStringLiteral("<HTML>\r\n"));
         window.show();
     }
@@ -42,7 +40,6 @@ struct LoneDocument {
     RecentFiles recent;
     UserTags tags;
     ViewOptions view;
-    RecoveryStore recovery;
     frmNotePad window;
 };
 

@@ -1,12 +1,9 @@
-#include "common/settingsstore.h"
 #include "highlight/htmlhighlighter.h"
 #include "highlight/linenumberarea.h"
 #include "highlight/linerepaintlayout.h"
 #include "highlight/textboxdecorations.h"
-#include "highlight/viewoptions.h"
 
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -52,30 +49,21 @@ public:
 class tst_TextBoxDecorations : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
-    void followsViewOptions();
+    void coloursAndLineNumbersSwitchApart();
     void followsBackground();
     void jumpsToMatchingTag();
     void typingRepaintsTheLineAlone_data();
     void typingRepaintsTheLineAlone();
     void recolouredLinesBelowRepainted();
     void joinedLinesRepaintTheLinesBelow();
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<SettingsStore> m_settings;
-    std::unique_ptr<ViewOptions> m_options;
 };
 
-void tst_TextBoxDecorations::init() {
-    m_settings = std::make_unique<SettingsStore>(
-        m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".ini")));
-    m_options = std::make_unique<ViewOptions>(*m_settings, nullptr);
-}
-
-void tst_TextBoxDecorations::followsViewOptions() {
+// The colours and the line numbers are decorations of their own, which the
+// program switches from its view options (tst_frmMDI follows the options
+// through every window).
+void tst_TextBoxDecorations::coloursAndLineNumbersSwitchApart() {
     GutterTextBox text;
-    auto* decorations = new TextBoxDecorations(&text, text, *m_options);
+    auto* decorations = new TextBoxDecorations(&text, text);
     text.setPlainText(page(20));
     text.show();
     QVERIFY(QTest::qWaitForWindowExposed(&text));
@@ -84,32 +72,28 @@ void tst_TextBoxDecorations::followsViewOptions() {
     const int left = text.contentsRect().left();
     QCOMPARE(text.viewport()->geometry().left(), left + decorations->lineNumbers()->width());
 
-    m_options->setHighlight(false);
+    decorations->highlighter()->setEnabled(false);
     QCOMPARE(formatCount(*text.document()), 0);
-    m_options->setLineNumbers(false);
+    QVERIFY(decorations->lineNumbers()->isVisible());
+    decorations->lineNumberSwitch()->setEnabled(false);
     QVERIFY(!decorations->lineNumbers()->isVisible());
     QCOMPARE(text.viewport()->geometry().left(), left);
 
-    // A window made while they are off starts with them off.
-    GutterTextBox second;
-    auto* later = new TextBoxDecorations(&second, second, *m_options);
-    second.setPlainText(page(5));
-    second.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&second));
-    QCOMPARE(formatCount(*second.document()), 0);
-    QVERIFY(!later->lineNumbers()->isVisible());
+    // Typed while they are off: nothing coloured, no room taken.
+    QTest::keyClicks(&text, QStringLiteral("<B>x</B>"));
+    QCOMPARE(formatCount(*text.document()), 0);
+    QCOMPARE(text.viewport()->geometry().left(), left);
 
-    m_options->setHighlight(true);
-    m_options->setLineNumbers(true);
+    decorations->highlighter()->setEnabled(true);
+    decorations->lineNumberSwitch()->setEnabled(true);
     QVERIFY(formatCount(*text.document()) > 0);
-    QVERIFY(formatCount(*second.document()) > 0);
     QVERIFY(decorations->lineNumbers()->isVisible());
-    QVERIFY(later->lineNumbers()->isVisible());
+    QCOMPARE(text.viewport()->geometry().left(), left + decorations->lineNumbers()->width());
 }
 
 void tst_TextBoxDecorations::followsBackground() {
     GutterTextBox text;
-    auto* decorations = new TextBoxDecorations(&text, text, *m_options);
+    auto* decorations = new TextBoxDecorations(&text, text);
     text.setPlainText(page(3));
     QCOMPARE(decorations->highlighter()->background(), text.palette().color(QPalette::Base));
 
@@ -127,7 +111,7 @@ void tst_TextBoxDecorations::followsBackground() {
 
 void tst_TextBoxDecorations::jumpsToMatchingTag() {
     GutterTextBox text;
-    auto* decorations = new TextBoxDecorations(&text, text, *m_options);
+    auto* decorations = new TextBoxDecorations(&text, text);
     text.setPlainText(QStringLiteral("<UL>\n<LI>一</LI>\n</UL>"));
     QVERIFY(decorations->jumpToMatchingTag()); // the caret stands before <UL>
     QCOMPARE(text.textCursor().position(), int(text.toPlainText().indexOf(u"</UL>")));
@@ -146,7 +130,7 @@ void tst_TextBoxDecorations::typingRepaintsTheLineAlone_data() {
 void tst_TextBoxDecorations::typingRepaintsTheLineAlone() {
     QFETCH(bool, marksAtTop);
     GutterTextBox text;
-    auto* decorations = new TextBoxDecorations(&text, text, *m_options);
+    auto* decorations = new TextBoxDecorations(&text, text);
     text.setPlainText(page(40));
     if (marksAtTop) {
         const auto mark = [&](int end, QColor colour) {
@@ -186,7 +170,7 @@ void tst_TextBoxDecorations::typingRepaintsTheLineAlone() {
 
 void tst_TextBoxDecorations::recolouredLinesBelowRepainted() {
     GutterTextBox text;
-    new TextBoxDecorations(&text, text, *m_options);
+    new TextBoxDecorations(&text, text);
     text.setPlainText(page(40));
     text.show();
     QVERIFY(QTest::qWaitForWindowExposed(&text));
@@ -207,7 +191,7 @@ void tst_TextBoxDecorations::recolouredLinesBelowRepainted() {
 // within one line.
 void tst_TextBoxDecorations::joinedLinesRepaintTheLinesBelow() {
     GutterTextBox text;
-    new TextBoxDecorations(&text, text, *m_options);
+    new TextBoxDecorations(&text, text);
     text.setPlainText(QStringLiteral("<BODY>\nabc\n</p>\n<P>x</P>\n</BODY>"));
     text.show();
     QVERIFY(QTest::qWaitForWindowExposed(&text));

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void rescannedLinesReachAsFarAsTheStateChanges();
     void revisedOnceAfterABurstOfEdits();
     void oneCopyOfTheTextPerRevision();
+    void textAsTyped_data();
+    void textAsTyped();
 };
 
 namespace {
@@ -63,9 +65,9 @@ struct Page {
 // any edit they are those of a fresh scan.
 void tst_PageDocument::lineStatesFollowRandomEdits() {
     Page page(QStringLiteral("<p>a</p>\n<script>\nif (a<b) {}\n</script>\n"));
-    const QStringList pieces = {"<!--",    "-->",  "<a href=\"", "\"",  ">",  "\n",      "<",
-                                "</p>",    "text", "<script>",   "</script>", "'", "<style>",
-                                "</style>", "=",   "\n\n",       "日本"};
+    const QStringList pieces = {"<!--",    "-->",      "<a href=\"", "\"",       ">",         "\n",
+                                "<",       "</p>",     "text",       "<script>", "</script>", "'",
+                                "<style>", "</style>", "=",          "\n\n",     "日本"};
     QRandomGenerator random(32);
     for (int round = 0; round < 400; ++round) {
         QTextCursor edit(&page.document);
@@ -156,6 +158,23 @@ void tst_PageDocument::oneCopyOfTheTextPerRevision() {
     QCOMPARE(page.page->text(), QStringLiteral("x<p>a"));
     page.document.undo();
     QCOMPARE(page.page->text(), QStringLiteral("<p>a"));
+}
+
+void tst_PageDocument::textAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lines") << u"<p>\na"_qs << u"<p>\na"_qs;
+    // A save or a recovery copy made from the text keeps the difference.
+    QTest::newRow("no-break space") << u"a\u00A0b&nbsp;"_qs << u"a\u00A0b&nbsp;"_qs;
+    QTest::newRow("line separator") << u"a\u2028b"_qs << u"a\nb"_qs;
+}
+
+void tst_PageDocument::textAsTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    Page page;
+    QTextCursor(&page.document).insertText(typed);
+    QCOMPARE(page.page->text(), text);
 }
 
 QTEST_MAIN(tst_PageDocument)

@@ -46,44 +46,67 @@ void tst_PageReaders::readersAgreeWithTheTree_data() {
     QTest::addColumn<QString>("previewed");
 
     QTest::newRow("P closes P") << "<P>a<P>b|" << QStringList{"P"} << "P>"
-                                << "-" << "<P>";
-    QTest::newRow("P at its start tag, end implied")
-        << "<P|>a<P>b</P>" << QStringList{} << "-" << "-" << "<P>";
+                                << "-"
+                                << "<P>";
+    QTest::newRow("P at its start tag, end implied") << "<P|>a<P>b</P>" << QStringList{} << "-"
+                                                     << "-"
+                                                     << "<P>";
     QTest::newRow("second P with its end tag") << "<P>a<P|>b</P>" << QStringList{} << "-"
-                                               << "</P>" << "<P>";
+                                               << "</P>"
+                                               << "<P>";
     QTest::newRow("LI closes LI") << "<UL><LI>a<LI>b|" << QStringList{"UL", "LI"} << "LI>"
-                                  << "-" << "<LI>";
+                                  << "-"
+                                  << "<LI>";
     QTest::newRow("DD closes DT") << "<DL><DT>t<DD>d|</DL>" << QStringList{"DL", "DD"} << "DD>"
-                                  << "<DL>" << "<DL>";
+                                  << "<DL>"
+                                  << "<DL>";
     QTest::newRow("TD inside an implied TBODY")
-        << "<TABLE><TR><TD>x|" << QStringList{"TABLE", "TR", "TD"} << "TD>" << "-" << "<TD>";
+        << "<TABLE><TR><TD>x|" << QStringList{"TABLE", "TR", "TD"} << "TD>"
+        << "-"
+        << "<TD>";
     QTest::newRow("OPTION closes OPTION")
-        << "<select><option>a<option>b|</select>" << QStringList{"select", "option"}
-        << "option>" << "<select>" << "<select>";
-    QTest::newRow("a block ends the paragraph")
-        << "<p>x<div>y|</div>" << QStringList{"div"} << "-" << "<div>" << "<div>";
+        << "<select><option>a<option>b|</select>" << QStringList{"select", "option"} << "option>"
+        << "<select>"
+        << "<select>";
+    QTest::newRow("a block ends the paragraph") << "<p>x<div>y|</div>" << QStringList{"div"} << "-"
+                                                << "<div>"
+                                                << "<div>";
     QTest::newRow("the parent's end tag closes what is inside")
-        << "<div><p>x</div>|" << QStringList{} << "-" << "<div>" << "<p>";
+        << "<div><p>x</div>|" << QStringList{} << "-"
+        << "<div>"
+        << "<p>";
     QTest::newRow("the parent's end tag has its start tag")
-        << "<div><p>x</d|iv>" << QStringList{} << "-" << "<div>" << "<div>";
+        << "<div><p>x</d|iv>" << QStringList{} << "-"
+        << "<div>"
+        << "<div>";
     QTest::newRow("foster-parented text inside a table")
         << "<table><tr><td>x</td></tr><b>y|</b></table>" << QStringList{"table", "b"} << "-"
-        << "<b>" << "<b>";
+        << "<b>"
+        << "<b>";
     QTest::newRow("an unclosed element runs to the end")
-        << "<div><span>a|" << QStringList{"div", "span"} << "span>" << "-" << "<span>";
+        << "<div><span>a|" << QStringList{"div", "span"} << "span>"
+        << "-"
+        << "<span>";
     QTest::newRow("a tag in a comment is none")
-        << "<div><!-- <p> -->|" << QStringList{"div"} << "div>" << "-" << "<div>";
+        << "<div><!-- <p> -->|" << QStringList{"div"} << "div>"
+        << "-"
+        << "<div>";
     QTest::newRow("a tag in a script is none")
-        << "<script>if (a<b) { x = '<p>'; }|" << QStringList{"script"} << "script>" << "-"
+        << "<script>if (a<b) { x = '<p>'; }|" << QStringList{"script"} << "script>"
+        << "-"
         << "<script>";
     QTest::newRow("a style sheet's contents")
-        << "<style>p > b { color: red }|</style>" << QStringList{"style"} << "-" << "<style>"
+        << "<style>p > b { color: red }|</style>" << QStringList{"style"} << "-"
+        << "<style>"
         << "<style>";
     QTest::newRow("attributes across lines")
-        << "<a\n href=\"x\"\n>t|</a>" << QStringList{"a"} << "-" << "<a\n href=\"x\"\n>"
+        << "<a\n href=\"x\"\n>t|</a>" << QStringList{"a"} << "-"
+        << "<a\n href=\"x\"\n>"
         << "<a\n href=\"x\"\n>";
     QTest::newRow("Japanese and an emoji before the tags")
-        << "日本😀<em>強|調</em>" << QStringList{"em"} << "-" << "-" << "<em>";
+        << "日本😀<em>強|調</em>" << QStringList{"em"} << "-"
+        << "-"
+        << "<em>";
 }
 
 void tst_PageReaders::readersAgreeWithTheTree() {

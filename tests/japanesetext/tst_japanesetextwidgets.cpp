@@ -1,4 +1,5 @@
 #include "common/textboxedit.h"
+#include "html/pagedocument.h"
 #include "japanesetext/charactercountlabel.h"
 #include "japanesetext/conversionmenu.h"
 #include "japanesetext/rubydialog.h"
@@ -124,8 +125,8 @@ void tst_JapaneseTextWidgets::countFollowsAfterAPause() {
     CharacterCountLabel label(&bar);
     QPlainTextEdit box;
     box.setPlainText(u"<P>本文です</P>"_qs);
-    TextFormat format;
-    label.follow(&box, [&format] { return format; });
+    // A new page's form: Shift_JIS.
+    label.follow(&box, PageDocument::of(box.document()));
     QCOMPARE(label.text(), u"本文 4 字"_qs);
 
     box.moveCursor(QTextCursor::End);
@@ -140,7 +141,7 @@ void tst_JapaneseTextWidgets::countFollowsAfterAPause() {
     QCoreApplication::sendEvent(&label, &tip);
     QCOMPARE(label.toolTip(), u"1 行 / 19 バイト (Shift_JIS)"_qs);
 
-    label.follow(nullptr, {});
+    label.follow(nullptr, nullptr);
     QCOMPARE(label.text(), QString());
 }
 

@@ -2,6 +2,8 @@
 // a store under the folder given as its argument, writes the copy of "before",
 // types " after" without writing, says "ready", and on a termination signal
 // writes the copy and leaves with 128 + the signal's number.
+#include "editreportinglayout.h"
+#include "html/pagedocument.h"
 #include "recovery/recoverykeeper.h"
 #include "recovery/recoverystore.h"
 #include "recovery/terminationsignals.h"
@@ -18,15 +20,14 @@ int main(int argc, char** argv) {
         return 2;
     RecoveryStore store(QString::fromLocal8Bit(argv[1]));
     QTextDocument document(&app);
+    reportEdits(&document);
+    PageDocument* page = PageDocument::of(&document);
     document.setPlainText(QStringLiteral("before"));
     document.setModified(true);
     // Intervals too long to write by themselves while the test runs.
-    auto* keeper = new RecoveryKeeper(
-        store, store.newId(), &document,
-        [] {
-            return RecoveryCopy{QStringLiteral("a.html"), QString(), TextFormat{}, {}};
-        },
-        &document, {3600000, 3600000});
+    auto* keeper =
+        new RecoveryKeeper(store, store.newId(), page, [] { return QStringLiteral("a.html"); },
+                           &document, {3600000, 3600000});
     if (!keeper->writeNow())
         return 3;
     QTextCursor cursor(&document);

@@ -1,3 +1,5 @@
+#include "editreportinglayout.h"
+#include "html/pagedocument.h"
 #include "recovery/recoverykeeper.h"
 #include "recovery/recoverystore.h"
 
@@ -38,6 +40,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<RecoveryStore> m_store;
     std::unique_ptr<QTextDocument> m_document;
+    PageDocument* m_page = nullptr;
     QString m_id;
     QString m_caption = QStringLiteral("無題:1");
 };
@@ -47,6 +50,9 @@ void tst_RecoveryKeeper::init() {
     m_store = std::make_unique<RecoveryStore>(m_dir->path());
     QVERIFY(m_store->isValid());
     m_document = std::make_unique<QTextDocument>();
+    reportEdits(m_document.get());
+    m_page = PageDocument::of(m_document.get());
+    m_page->setFile({QStringLiteral("/p/a.html"), Iso2022, {}, false});
     m_document->setPlainText(QStringLiteral("<HTML>"));
     m_document->setModified(false);
     m_id = m_store->newId();
@@ -67,11 +73,7 @@ std::optional<RecoveryCopy> tst_RecoveryKeeper::copyOnDisk() const {
 
 RecoveryKeeper* tst_RecoveryKeeper::keeper(RecoveryIntervals intervals) {
     return new RecoveryKeeper(
-        *m_store, m_id, m_document.get(),
-        [this] {
-            return RecoveryCopy{m_caption, QStringLiteral("/p/a.html"), Iso2022, {}};
-        },
-        m_document.get(), intervals);
+        *m_store, m_id, m_page, [this] { return m_caption; }, m_document.get(), intervals);
 }
 
 void tst_RecoveryKeeper::writesAfterPause() {
@@ -128,8 +130,9 @@ void tst_RecoveryKeeper::pauseRestartsLongestDoesNot() {
     // busy machine may take long between two statements.
     const int pauseBefore = pause->remainingTime();
     type(*m_document, QStringLiteral("b"));
-    QVERIFY2(pause->remainingTime() > pauseBefore,
-             qPrintable(QStringLiteral("%1 after %2").arg(pause->remainingTime()).arg(pauseBefore)));
+    QVERIFY2(
+        pause->remainingTime() > pauseBefore,
+        qPrintable(QStringLiteral("%1 after %2").arg(pause->remainingTime()).arg(pauseBefore)));
     QVERIFY2(longest->remainingTime() < longestAtStart - 200,
              qPrintable(QString::number(longest->remainingTime())));
 }

@@ -1,3 +1,5 @@
+#include "editreportinglayout.h"
+#include "html/pagedocument.h"
 #include "recovery/recoverykeeper.h"
 #include "recovery/recoveryoffer.h"
 #include "recovery/recoverystore.h"
@@ -239,10 +241,13 @@ void tst_RecoveryStore::offer() {
         openedPaths.append(copy.path);
         auto document = std::make_shared<QTextDocument>();
         documents.append(document);
+        reportEdits(document.get());
+        PageDocument* page = PageDocument::of(document.get());
+        page->setFile({copy.path, copy.format, {}, false});
         document->setPlainText(copy.text);
         document->setModified(true);
         return new RecoveryKeeper(
-            store, store.newId(), document.get(), [copy] { return copy; }, &keepers);
+            store, store.newId(), page, [copy] { return copy.caption; }, &keepers);
     });
     openedTexts.sort();
     QCOMPARE(openedTexts, opened);

@@ -1,6 +1,9 @@
+#include "checker/documentcheck.h"
 #include "dialogs/ccommondlg.h"
 #include "documents/documentmanager.h"
 #include "documents/frmnotepad.h"
+#include "highlight/linenumberarea.h"
+#include "highlight/widespacemarks.h"
 #include "modaldriver.h"
 #include "recovery/recoverykeeper.h"
 #include "shell/frmmdi.h"
@@ -18,6 +21,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextBlock>
 #include <QtTest>
 
 using Answer = MessageBoxes::Answer;
@@ -42,6 +46,37 @@ QStringList captions(const frmMDI& mdi) {
     for (frmNotePad* window : mdi.documents().openDocuments())
         list.append(window->windowTitle());
     return list;
+}
+
+// Whether the window shows what the view switch turns on: colours, the line
+// numbers with their room, the marks on wide spaces, the page check's marks.
+bool shows(const frmNotePad* window, ViewSwitch which) {
+    const QPlainTextEdit* text = window->Text1();
+    switch (which) {
+    case ViewSwitch::Highlight: {
+        int formats = 0;
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+            formats += int(block.layout()->formats().size());
+        return formats > 0;
+    }
+    case ViewSwitch::LineNumbers: {
+        const bool room = text->viewport()->geometry().left() > text->contentsRect().left();
+        const bool shown = text->findChild<LineNumberArea*>()->isVisibleTo(text);
+        return room && shown;
+    }
+    case ViewSwitch::WideSpaces:
+        return text->findChild<WideSpaceMarks*>()->isEnabled();
+    case ViewSwitch::CheckPane:
+        return text->findChild<DocumentCheck*>()->isLive();
+    default:
+        break;
+    }
+    return false;
+}
+
+// Attached with the window's features.
+RecoveryKeeper* recoveryKeeperOf(const frmNotePad* window) {
+    return window->Text1()->findChild<RecoveryKeeper*>();
 }
 
 void writeFile(const QString& path, qint64 size) {
@@ -77,6 +112,8 @@ private Q_SLOTS:
     void aRunningProgramKeepsItsOwnCopies();
     void statusBarShowsEncodingAndCaret();
     void optionsFollowTheSharedStateInEveryWindow();
+    void decorationsFollowTheViewOptions_data();
+    void decorationsFollowTheViewOptions();
     void toolbarSwitchIsOneStateForEveryWindow();
     void reopenItemsFollowTheFile();
     void windowListNumbersTheFirstNine();
@@ -484,7 +521,7 @@ void tst_frmMDI::unsavedDocumentsComeBackAfterAnAbruptEnd() {
         typeInto(opened, QStringLiteral("x"));
         typeInto(crashed.NewDocument(), QStringLiteral("untitled text"));
         for (frmNotePad* window : crashed.documents().openDocuments())
-            QVERIFY(window->recoveryKeeper()->writeNow());
+            QVERIFY(recoveryKeeperOf(window)->writeNow());
     }
 
     frmMDI mdi(t.services);
@@ -523,7 +560,7 @@ void tst_frmMDI::aRunningProgramKeepsItsOwnCopies() {
     frmMDI first(t.services);
     first.Load();
     typeInto(first.documents().document(1), QStringLiteral("mine"));
-    QVERIFY(first.documents().document(1)->recoveryKeeper()->writeNow());
+    QVERIFY(recoveryKeeperOf(first.documents().document(1))->writeNow());
 
     frmMDI second(t.services);
     second.Load();
@@ -586,6 +623,46 @@ void tst_frmMDI::optionsFollowTheSharedStateInEveryWindow() {
     QVERIFY(!action(a->menuBar(), "mnuOLineNumbers")->isChecked());
     // A window made later starts with the marks as they are.
     QVERIFY(!action(mdi.NewDocument()->menuBar(), "mnuOLineNumbers")->isChecked());
+}
+
+void tst_frmMDI::decorationsFollowTheViewOptions_data() {
+    QTest::addColumn<int>("which"); // a ViewSwitch
+    QTest::newRow("colours") << int(ViewSwitch::Highlight);
+    QTest::newRow("line numbers") << int(ViewSwitch::LineNumbers);
+    QTest::newRow("wide spaces") << int(ViewSwitch::WideSpaces);
+    QTest::newRow("page check marks") << int(ViewSwitch::CheckPane);
+}
+
+// Every open window follows the switch at once, and a window made later
+// starts as the switch stands; a closed window is no longer reached.
+void tst_frmMDI::decorationsFollowTheViewOptions() {
+    QFETCH(int, which);
+    const auto view = ViewSwitch(which);
+    TestServices t;
+    frmMDI mdi(t.services);
+    mdi.Load();
+    const bool initially = mdi.viewOptions().isOn(view);
+    frmNotePad* a = mdi.documents().document(1);
+    frmNotePad* b = mdi.NewDocument();
+    QCOMPARE(shows(a, view), initially);
+    QCOMPARE(shows(b, view), initially);
+
+    mdi.viewOptions().setOn(view, !initially);
+    QCOMPARE(shows(a, view), !initially);
+    QCOMPARE(shows(b, view), !initially);
+    frmNotePad* later = mdi.NewDocument();
+    QCOMPARE(shows(later, view), !initially);
+
+    mdi.viewOptions().setOn(view, initially);
+    for (const frmNotePad* window : {a, b, later})
+        QCOMPARE(shows(window, view), initially);
+
+    const QPointer<QPlainTextEdit> closed(b->Text1());
+    b->closeWithoutAsking();
+    QTRY_VERIFY(!closed);
+    mdi.viewOptions().setOn(view, !initially);
+    QCOMPARE(shows(a, view), !initially);
+    QCOMPARE(shows(later, view), !initially);
 }
 
 void tst_frmMDI::toolbarSwitchIsOneStateForEveryWindow() {
