@@ -89,14 +89,14 @@ frmNotePad* DocumentManager::showNewWindow(const QString& text, const DocumentFi
     }
     const QSize area = m_area->viewport()->size();
     frame->resize(qMax(area.width() * 2 / 3, 400), qMax(area.height() * 2 / 3, 300));
-    placeNewWindow(slot, frame);
+    PlaceNewWindow(slot, frame);
     window->ApplyEditorFont();
     frame->show();
     m_area->setActiveSubWindow(frame);
     return window;
 }
 
-void DocumentManager::placeNewWindow(int slot, QMdiSubWindow* frame) {
+void DocumentManager::PlaceNewWindow(int slot, QMdiSubWindow* frame) {
     if (frame->isMinimized() || frame->isMaximized())
         return;
     QPoint previous;

@@ -89,7 +89,7 @@ private:
     Outcome open(const QString& path, OpenSource source);
     void activate(frmNotePad* window);
     frmNotePad* showNewWindow(const QString& text, const DocumentFile& file);
-    void placeNewWindow(int slot, QMdiSubWindow* frame);
+    void PlaceNewWindow(int slot, QMdiSubWindow* frame);
 
     const DocumentContext m_context;
     QPointer<QMdiArea> m_area;

@@ -256,7 +256,7 @@ void frmMDI::OpenWithDialog(QWidget* owner) {
     m_documents->OpenWithDialog(owner);
 }
 
-bool frmMDI::toolbarRowsHidden() const {
+bool frmMDI::ToolbarRowsHidden() const {
     return m_toolbar->rowsHidden();
 }
 

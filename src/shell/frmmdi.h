@@ -89,7 +89,7 @@ public:
     // manager's rules.
     void OpenWithDialog(QWidget* owner);
     // True while no document is open and the toolbar shows only New and Open.
-    bool toolbarRowsHidden() const;
+    bool ToolbarRowsHidden() const;
 
     // The private folder for preview files, made on first use and removed
     // when the program closes.

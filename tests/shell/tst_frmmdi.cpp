@@ -143,7 +143,7 @@ void tst_frmMDI::startsWithOneUntitledDocumentCentred() {
     mdi.documents().document(1)->closeWindow();
     QVERIFY(t.messages.shown.isEmpty());
     QVERIFY(!mdi.documents().AnyDocumentOpen());
-    QVERIFY(mdi.toolbarRowsHidden());
+    QVERIFY(mdi.ToolbarRowsHidden());
 }
 
 void tst_frmMDI::restoresAStoredPlacementThatFits_data() {
@@ -683,7 +683,7 @@ void tst_frmMDI::toolbarSwitchIsOneStateForEveryWindow() {
     QVERIFY(!own->isChecked());
     own->trigger();
     QVERIFY(mdi.toolbar()->isVisible());
-    QVERIFY(mdi.toolbarRowsHidden());
+    QVERIFY(mdi.ToolbarRowsHidden());
     // Not stored: the next start shows the toolbar whatever this run did.
     own->trigger();
     frmMDI next(t.services);
